@@ -1,0 +1,60 @@
+#pragma once
+// Memo operations built on the text layout object: the text rectangle, the
+// height and width the text needs, and the parts a memo is cut into when its
+// band is split across pages.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "report/draw_text.h"
+
+namespace lk63 {
+
+class TrpComponent;
+class TrpCustomMemoView;
+
+// The layout object of the memo's report, or the process-wide one.
+TrpDrawText& DrawTextOf(const TrpComponent& object);
+
+// From the memo's absolute position, size, frame and gaps.
+TrpTextRect MemoTextRect(const TrpCustomMemoView& memo);
+// Frame and gaps around the text, not rounded.
+double VerticalInset(const TrpCustomMemoView& memo);
+double HorizontalInset(const TrpCustomMemoView& memo);
+
+// Font, options, spacing and bounds of the memo (caller holds the lock).
+void SetUpDrawText(TrpDrawText& drawText, const TrpCustomMemoView& memo, const TrpTextRect& rect);
+
+// round(text height + vertical inset) at the memo's width.
+double CalcHeight(const TrpCustomMemoView& memo);
+// round(widest line + horizontal inset), lines unbounded.
+double CalcWidth(const TrpCustomMemoView& memo);
+
+// The remaining text of a memo while its band is split. Each part takes the
+// lines that fit the memo's current rectangle; the text left over is kept as
+// source lines and a position, so a long text costs time in proportion to its
+// length however many parts it is cut into.
+class TrpMemoParts {
+public:
+    // The remaining text becomes the memo's whole text; both paragraph flags
+    // are cleared.
+    void Begin(TrpCustomMemoView& memo);
+    // The memo's text becomes the lines of the remaining text that fit, the
+    // rest stays; LastParaBreak tells whether a paragraph goes on in the rest.
+    // Gives the height left below the lines, or the memo's Height when not
+    // one line fits.
+    double TakePart(TrpCustomMemoView& memo);
+    // Memos never hold further data parts.
+    [[nodiscard]] bool HasMoreData() const { return false; }
+    // What is left, as the text the next part starts from.
+    [[nodiscard]] std::u16string RemainingText() const;
+
+private:
+    std::vector<std::u16string> lines_;
+    std::size_t first_ = 0;   // first source line not taken completely
+    std::size_t offset_ = 0;  // code units of it already taken
+    std::vector<TrpLineSpan> spans_;
+};
+
+}  // namespace lk63
