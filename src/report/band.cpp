@@ -16,33 +16,35 @@ void TrpBand::SetChild(TrpChild* child) {
     child_.Set(child);
 }
 
-void TrpBand::DefineProperties(TPropertyList& list) {
-    TrpReportComponent::DefineProperties(list);
+void TrpBand::DefineProperties(TPropertyList& into) const {
+    TrpReportComponent::DefineProperties(into);
+    TPropertiesOf<TrpBand> list(into);
     list.Reference(
-        "Child", [this] { return static_cast<TrpComponent*>(Child()); },
-        [this](TrpComponent* c) {
+        "Child", [](const TrpBand& b) -> TrpComponent* { return b.Child(); },
+        [](TrpBand& b, TrpComponent* c) {
             auto* child = dynamic_cast<TrpChild*>(c);
             if (c && !child) return false;
-            SetChild(child);
+            b.SetChild(child);
             return true;
         });
-    list.Boolean("KeepChild", KeepChild);
-    list.Boolean("Stretched", Stretched);
-    list.Boolean("AllowSplit", AllowSplit);
-    list.Boolean("StartNewPage", StartNewPage);
-    list.Boolean("PrintChildIfInvisible", PrintChildIfInvisible);
-    list.Boolean("Vertical", Vertical);
-    list.Text("OutlineText", OutlineText);
-    DefineFillProperties(list, FillType, Fill);
-    list.Float("FillGap.Top", FillGap.Top);
-    list.Float("FillGap.Left", FillGap.Left);
-    list.Float("FillGap.Bottom", FillGap.Bottom);
-    list.Float("FillGap.Right", FillGap.Right);
+    list.Boolean("KeepChild", &TrpBand::KeepChild);
+    list.Boolean("Stretched", &TrpBand::Stretched);
+    list.Boolean("AllowSplit", &TrpBand::AllowSplit);
+    list.Boolean("StartNewPage", &TrpBand::StartNewPage);
+    list.Boolean("PrintChildIfInvisible", &TrpBand::PrintChildIfInvisible);
+    list.Boolean("Vertical", &TrpBand::Vertical);
+    list.Text("OutlineText", &TrpBand::OutlineText);
+    DefineFillProperties(list);
+    list.Float("FillGap.Top", [](auto& o) -> auto& { return o.FillGap.Top; });
+    list.Float("FillGap.Left", [](auto& o) -> auto& { return o.FillGap.Left; });
+    list.Float("FillGap.Bottom", [](auto& o) -> auto& { return o.FillGap.Bottom; });
+    list.Float("FillGap.Right", [](auto& o) -> auto& { return o.FillGap.Right; });
 }
 
-void TrpHeader::DefineProperties(TPropertyList& list) {
-    TrpBand::DefineProperties(list);
-    list.Boolean("ReprintOnNewPage", ReprintOnNewPage);
+void TrpHeader::DefineProperties(TPropertyList& into) const {
+    TrpBand::DefineProperties(into);
+    TPropertiesOf<TrpHeader> list(into);
+    list.Boolean("ReprintOnNewPage", &TrpHeader::ReprintOnNewPage);
 }
 
 TrpDataBand::TrpDataBand() : hiddenDataSet_(std::make_unique<TrpUserDataSet>()) {
@@ -54,20 +56,21 @@ void TrpDataBand::SetRowCount(int count) {
     hiddenDataSet_->RangeEndCount = count;
 }
 
-void TrpDataBand::DefineProperties(TPropertyList& list) {
-    TrpBand::DefineProperties(list);
-    dataSet_.DefineProperties(list);
-    list.Integer<int>(
-        "RowCount", [this] { return rowCount_; }, [this](int v) { SetRowCount(v); });
-    list.Integer("Columns", Columns);
-    list.Float("ColumnWidth", ColumnWidth);
-    list.Float("ColumnGap", ColumnGap);
-    list.Text("Filter", Filter);
-    list.Boolean("FooterAfterEach", FooterAfterEach);
-    list.Boolean("KeepFooter", KeepFooter);
-    list.Boolean("KeepHeader", KeepHeader);
-    list.Boolean("KeepTogether", KeepTogether);
-    list.Boolean("PrintIfDetailEmpty", PrintIfDetailEmpty);
+void TrpDataBand::DefineProperties(TPropertyList& into) const {
+    TrpBand::DefineProperties(into);
+    TPropertiesOf<TrpDataBand> list(into);
+    TrpDataSetRef::DefineProperties(
+        {into, [](TrpComponent& c) -> TrpDataSetRef& { return static_cast<TrpDataBand&>(c).dataSet_; }});
+    list.Integer<int>("RowCount", &TrpDataBand::rowCount_, &TrpDataBand::SetRowCount);
+    list.Integer("Columns", &TrpDataBand::Columns);
+    list.Float("ColumnWidth", &TrpDataBand::ColumnWidth);
+    list.Float("ColumnGap", &TrpDataBand::ColumnGap);
+    list.Text("Filter", &TrpDataBand::Filter);
+    list.Boolean("FooterAfterEach", &TrpDataBand::FooterAfterEach);
+    list.Boolean("KeepFooter", &TrpDataBand::KeepFooter);
+    list.Boolean("KeepHeader", &TrpDataBand::KeepHeader);
+    list.Boolean("KeepTogether", &TrpDataBand::KeepTogether);
+    list.Boolean("PrintIfDetailEmpty", &TrpDataBand::PrintIfDetailEmpty);
 }
 
 }  // namespace lk63

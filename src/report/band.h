@@ -82,7 +82,7 @@ public:
     TrpBrushFill Fill;
     TrpFillGap FillGap;
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 
 private:
     TrpLink<TrpChild> child_;
@@ -117,7 +117,7 @@ public:
     [[nodiscard]] std::string_view ClassName() const override { return "TrpHeader"; }
     [[nodiscard]] TrpBandKind Kind() const override { return TrpBandKind::Header; }
     bool ReprintOnNewPage = false;
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 };
 
 class TrpFooter : public TrpBand {
@@ -152,7 +152,7 @@ public:
     bool KeepTogether = false;
     bool PrintIfDetailEmpty = false;
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 
 private:
     TrpDataSetRef dataSet_;

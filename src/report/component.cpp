@@ -1,6 +1,9 @@
 #include "report/component.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "report/error.h"
 #include "report/page.h"
@@ -21,14 +24,35 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
 
 TrpComponent::TrpComponent() : lifeToken_(std::make_shared<TrpComponent*>(this)) {}
 
-const TPropertyList& TrpComponent::Properties() const {
-    if (!properties_) {
-        auto list = std::make_unique<TPropertyList>();
-        // Defining only binds accessors to this object; it changes nothing.
-        const_cast<TrpComponent*>(this)->DefineProperties(*list);
-        list->ShrinkToFit();
-        properties_ = std::move(list);
+namespace {
+
+// One list per class, made when the first object of the class is asked.
+const TPropertyList& ListOfClass(const TrpComponent& object) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::unique_ptr<TPropertyList>> lists;
+    const std::lock_guard lock(mutex);
+    auto& list = lists[std::type_index(typeid(object))];
+    if (!list) {
+        list = std::make_unique<TPropertyList>();
+        object.DefineProperties(*list);
+        list->Seal();
     }
+    return *list;
+}
+
+// Sets one attribute of the font: the object is given a changed copy, so
+// that the change passes to the children that follow it.
+template <auto Change>
+constexpr auto kFontSetter = [](TrpComponent& c, auto v) {
+    TrpFont font = c.Font();
+    (font.*Change)(std::move(v));
+    c.SetFont(font);
+};
+
+}  // namespace
+
+const TPropertyList& TrpComponent::Properties() const {
+    if (!properties_) properties_ = &ListOfClass(*this);
     return *properties_;
 }
 
@@ -157,39 +181,26 @@ TrpReport* TrpComponent::Report() const {
     return nullptr;
 }
 
-void TrpComponent::DefineProperties(TPropertyList& list) {
-    list.Text(
-        "Name", [this] { return name_; }, [this](std::string v) { SetName(std::move(v)); });
-    list.Float("l", left_);
-    list.Float("t", top_);
-    list.Float(
-        "w", [this] { return width_; }, [this](double v) { SetWidth(v); });
-    list.Float(
-        "h", [this] { return height_; }, [this](double v) { SetHeight(v); });
-    auto font = [this](auto change) {
-        return [this, change](auto v) {
-            TrpFont f = font_;
-            change(f, v);
-            SetFont(f);
-        };
-    };
-    list.Text(
-        "Font.Name", [this] { return font_.Name(); },
-        font([](TrpFont& f, std::string v) { f.SetName(std::move(v)); }));
-    list.Integer<int>(
-        "Font.Height", [this] { return font_.Height(); }, font([](TrpFont& f, int v) { f.SetHeight(v); }));
-    list.Integer<TrpColor>(
-        "Font.Color", [this] { return font_.Color(); }, font([](TrpFont& f, TrpColor v) { f.SetColor(v); }));
-    list.Bits<std::uint8_t>(
-        "Font.Style", 0x0F, [this] { return font_.Style(); },
-        font([](TrpFont& f, std::uint8_t v) { f.SetStyle(v); }));
-    list.Integer<int>(
-        "Font.Charset", [this] { return font_.Charset(); }, font([](TrpFont& f, int v) { f.SetCharset(v); }));
+void TrpComponent::DefineProperties(TPropertyList& into) const {
+    TPropertiesOf<TrpComponent> list(into);
+    list.Text("Name", &TrpComponent::name_, &TrpComponent::SetName);
+    list.Float("l", &TrpComponent::left_);
+    list.Float("t", &TrpComponent::top_);
+    list.Float("w", &TrpComponent::width_, &TrpComponent::SetWidth);
+    list.Float("h", &TrpComponent::height_, &TrpComponent::SetHeight);
+    list.Text("Font.Name", [](const TrpComponent& c) { return c.font_.Name(); }, kFontSetter<&TrpFont::SetName>);
+    list.Integer<int>("Font.Height", [](const TrpComponent& c) { return c.font_.Height(); },
+                      kFontSetter<&TrpFont::SetHeight>);
+    list.Integer<TrpColor>("Font.Color", [](const TrpComponent& c) { return c.font_.Color(); },
+                           kFontSetter<&TrpFont::SetColor>);
+    list.Bits<std::uint8_t>("Font.Style", 0x0F, [](const TrpComponent& c) { return c.font_.Style(); },
+                            kFontSetter<&TrpFont::SetStyle>);
+    list.Integer<int>("Font.Charset", [](const TrpComponent& c) { return c.font_.Charset(); },
+                      kFontSetter<&TrpFont::SetCharset>);
     // After the font, so that an object that follows its parent gets it back.
-    list.Boolean(
-        "ParentFont", [this] { return parentFont_; }, [this](bool v) { SetParentFont(v); });
-    list.Boolean("Visible", visible_);
-    list.Integer("Tag", tag_);
+    list.Boolean("ParentFont", &TrpComponent::parentFont_, &TrpComponent::SetParentFont);
+    list.Boolean("Visible", &TrpComponent::visible_);
+    list.Integer("Tag", &TrpComponent::tag_);
 }
 
 }  // namespace lk63

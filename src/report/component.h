@@ -88,10 +88,11 @@ public:
     [[nodiscard]] const std::string& Alias() const { return alias_; }
     void SetAlias(std::string alias) { alias_ = std::move(alias); }
 
-    // The stored properties, in the order they are written and applied.
-    virtual void DefineProperties(TPropertyList& list);
-    // Those properties, listed once for the object's life: every accessor
-    // works on the object's current state, so the list never goes stale.
+    // Lists the stored properties of the object's class, in the order they
+    // are written and applied. The accessors reach the object they are
+    // given, so the list holds for every object of the class.
+    virtual void DefineProperties(TPropertyList& list) const;
+    // That list, made once for the class.
     [[nodiscard]] const TPropertyList& Properties() const;
 
     [[nodiscard]] const TrpLifeToken& LifeToken() const { return lifeToken_; }
@@ -112,7 +113,7 @@ private:
     TrpComponent* parent_ = nullptr;
     std::vector<std::unique_ptr<TrpComponent>> objects_;
     TrpLifeToken lifeToken_;
-    mutable std::unique_ptr<TPropertyList> properties_;
+    mutable const TPropertyList* properties_ = nullptr;
 };
 
 template <typename T>

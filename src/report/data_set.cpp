@@ -60,22 +60,23 @@ TrpFieldType TrpDataSet::FieldType(const std::string&) const { return TrpFieldTy
 bool TrpDataSet::IsBlobField(const std::string&) const { return false; }
 int TrpDataSet::DisplayWidth(const std::string&) const { return 10; }
 
-void TrpDataSet::DefineProperties(TPropertyList& list) {
-    TrpDialogComponent::DefineProperties(list);
+void TrpDataSet::DefineProperties(TPropertyList& into) const {
+    TrpDialogComponent::DefineProperties(into);
+    TPropertiesOf<TrpDataSet> list(into);
     list.Text(
-        "UserName", [this] { return userName_; },
-        [this](std::string v) {
-            if (v != userName_ && v.find_first_not_of(' ') != std::string::npos) SetUserName(std::move(v));
+        "UserName", &TrpDataSet::userName_,
+        [](TrpDataSet& d, std::string v) {
+            if (v != d.userName_ && v.find_first_not_of(' ') != std::string::npos) d.SetUserName(std::move(v));
         },
         // The unchanged value passes, so that a data set whose Name and
         // UserName are both empty reads back from its own text.
-        [this](std::string_view v) {
-            return v == userName_ || v.find_first_not_of(' ') != std::string_view::npos;
+        [](const TrpDataSet& d, std::string_view v) {
+            return v == d.userName_ || v.find_first_not_of(' ') != std::string_view::npos;
         });
-    list.Boolean("Enabled", Enabled);
-    list.Enum("RangeBegin", kRangeBeginNames, RangeBegin);
-    list.Enum("RangeEnd", kRangeEndNames, RangeEnd);
-    list.Integer("RangeEndCount", RangeEndCount);
+    list.Boolean("Enabled", &TrpDataSet::Enabled);
+    list.Enum("RangeBegin", kRangeBeginNames, &TrpDataSet::RangeBegin);
+    list.Enum("RangeEnd", kRangeEndNames, &TrpDataSet::RangeEnd);
+    list.Integer("RangeEndCount", &TrpDataSet::RangeEndCount);
 }
 
 TVariant TrpUserDataSet::Value(const std::string& field) {
@@ -100,10 +101,12 @@ std::u16string TrpUserDataSet::DisplayText(const std::string& field) {
     return text;
 }
 
-void TrpUserDataSet::DefineProperties(TPropertyList& list) {
-    TrpDataSet::DefineProperties(list);
+void TrpUserDataSet::DefineProperties(TPropertyList& into) const {
+    TrpDataSet::DefineProperties(into);
+    TPropertiesOf<TrpUserDataSet> list(into);
     list.Text(
-        "Fields", [this] { return JoinLines(Fields); }, [this](std::string v) { Fields = SplitLines(v); });
+        "Fields", [](const TrpUserDataSet& d) { return JoinLines(d.Fields); },
+        [](TrpUserDataSet& d, std::string v) { d.Fields = SplitLines(v); });
 }
 
 }  // namespace lk63

@@ -64,7 +64,7 @@ public:
     virtual void FinalizeRun() { runReport_ = nullptr; }
     [[nodiscard]] TrpReport* RunReport() const { return runReport_; }
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 
 private:
     std::string userName_;
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] int FieldsCount() const override { return static_cast<int>(Fields.size()); }
     [[nodiscard]] std::vector<std::string> GetFieldList() const override { return Fields; }
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 };
 
 }  // namespace lk63

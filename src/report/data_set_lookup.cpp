@@ -38,16 +38,14 @@ void TrpDataSetRef::SetDataSetName(const TrpReport* owningReport, std::string na
     if (found) name_ = found->UserName();
 }
 
-void TrpDataSetRef::DefineProperties(TPropertyList& list) {
-    list.Text(
-        "DataSetName", [this] { return DataSetName(); },
-        [this](std::string v) { SetStoredName(std::move(v)); });
+void TrpDataSetRef::DefineProperties(TPropertiesOf<TrpDataSetRef> list) {
+    list.Text("DataSetName", &TrpDataSetRef::DataSetName, &TrpDataSetRef::SetStoredName);
     list.Reference(
-        "DataSet", [this] { return static_cast<TrpComponent*>(DataSet()); },
-        [this](TrpComponent* c) {
+        "DataSet", [](const TrpDataSetRef& r) -> TrpComponent* { return r.DataSet(); },
+        [](TrpDataSetRef& r, TrpComponent* c) {
             auto* d = dynamic_cast<TrpDataSet*>(c);
             if (c && !d) return false;
-            SetDataSet(d);
+            r.SetDataSet(d);
             return true;
         });
 }

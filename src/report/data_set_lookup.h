@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "report/component_link.h"
+#include "report/property_list.h"
 
 namespace lk63 {
 
-class TPropertyList;
 class TrpDataSet;
 class TrpReport;
 
@@ -30,8 +30,9 @@ public:
     // Keeps the name without a lookup (templates resolve references later).
     void SetStoredName(std::string name) { name_ = std::move(name); }
     // The stored pair "DataSetName" (kept as text) and "DataSet" (a reference
-    // resolved once all objects exist), as every data-bound object stores it.
-    void DefineProperties(TPropertyList& list);
+    // resolved once all objects exist), as every data-bound object stores it;
+    // `list` reaches the owner's reference.
+    static void DefineProperties(TPropertiesOf<TrpDataSetRef> list);
 
 private:
     TrpLink<TrpDataSet> link_;

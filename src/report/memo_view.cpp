@@ -15,57 +15,60 @@ std::u16string TrpCustomMemoView::ClosingDelimiter() const {
     return comma == std::string::npos ? std::u16string() : platform::Utf8ToUtf16(d.substr(comma + 1));
 }
 
-void TrpCustomMemoView::DefineProperties(TPropertyList& list) {
-    TrpStretcheable::DefineProperties(list);
+void TrpCustomMemoView::DefineProperties(TPropertyList& into) const {
+    TrpStretcheable::DefineProperties(into);
+    TPropertiesOf<TrpCustomMemoView> list(into);
     list.WideText(
-        "Text", [this] { return Memo.Text(); }, [this](std::u16string v) { Memo.SetText(std::move(v)); });
-    list.Boolean("AllowExpressions", AllowExpressions);
-    list.Text("ExpressionDelimiters", ExpressionDelimiters);
-    list.Enum("DisplayFormat.Kind", kFormatKindNames, DisplayFormat.Kind);
-    list.Text("DisplayFormat.FormatStr", DisplayFormat.FormatStr);
-    list.Text("DisplayFormat.DecimalSeparator", DisplayFormat.DecimalSeparator);
-    list.Text("DisplayFormat.ThousandSeparator", DisplayFormat.ThousandSeparator);
-    list.Enum("HAlign", kHAlignNames, HAlign);
-    list.Enum("VAlign", kVAlignNames, VAlign);
-    list.Float("GapX", GapX);
-    list.Float("GapY", GapY);
-    list.Float("LineSpacing", LineSpacing);
-    list.Float("CharSpacing", CharSpacing);
-    list.Float("ParagraphGap", ParagraphGap);
-    list.Boolean("WordWrap", WordWrap);
-    list.Boolean("WordBreak", WordBreak);
-    list.Boolean("AllowHTMLTags", AllowHTMLTags);
-    list.Boolean("Clipped", Clipped);
-    list.Boolean("Wysiwyg", Wysiwyg);
-    list.Boolean("AutoWidth", AutoWidth);
-    list.Integer("Rotation", Rotation);
-    list.Boolean("RTLReading", RTLReading);
-    list.Boolean("Underlines", Underlines);
-    list.Boolean("HideZeros", HideZeros);
-    list.Boolean("SuppressRepeated", SuppressRepeated);
-    list.Boolean("UseDefaultCharset", UseDefaultCharset);
-    list.Boolean("FirstParaBreak", FirstParaBreak);
-    list.Boolean("LastParaBreak", LastParaBreak);
-    list.Text("Highlight", Highlight);
-    list.Text("Style", Style);
+        "Text", [](const TrpCustomMemoView& m) { return m.Memo.Text(); },
+        [](TrpCustomMemoView& m, std::u16string v) { m.Memo.SetText(std::move(v)); });
+    list.Boolean("AllowExpressions", &TrpCustomMemoView::AllowExpressions);
+    list.Text("ExpressionDelimiters", &TrpCustomMemoView::ExpressionDelimiters);
+    list.Enum("DisplayFormat.Kind", kFormatKindNames, [](auto& o) -> auto& { return o.DisplayFormat.Kind; });
+    list.Text("DisplayFormat.FormatStr", [](auto& o) -> auto& { return o.DisplayFormat.FormatStr; });
+    list.Text("DisplayFormat.DecimalSeparator", [](auto& o) -> auto& { return o.DisplayFormat.DecimalSeparator; });
+    list.Text("DisplayFormat.ThousandSeparator", [](auto& o) -> auto& { return o.DisplayFormat.ThousandSeparator; });
+    list.Enum("HAlign", kHAlignNames, &TrpCustomMemoView::HAlign);
+    list.Enum("VAlign", kVAlignNames, &TrpCustomMemoView::VAlign);
+    list.Float("GapX", &TrpCustomMemoView::GapX);
+    list.Float("GapY", &TrpCustomMemoView::GapY);
+    list.Float("LineSpacing", &TrpCustomMemoView::LineSpacing);
+    list.Float("CharSpacing", &TrpCustomMemoView::CharSpacing);
+    list.Float("ParagraphGap", &TrpCustomMemoView::ParagraphGap);
+    list.Boolean("WordWrap", &TrpCustomMemoView::WordWrap);
+    list.Boolean("WordBreak", &TrpCustomMemoView::WordBreak);
+    list.Boolean("AllowHTMLTags", &TrpCustomMemoView::AllowHTMLTags);
+    list.Boolean("Clipped", &TrpCustomMemoView::Clipped);
+    list.Boolean("Wysiwyg", &TrpCustomMemoView::Wysiwyg);
+    list.Boolean("AutoWidth", &TrpCustomMemoView::AutoWidth);
+    list.Integer("Rotation", &TrpCustomMemoView::Rotation);
+    list.Boolean("RTLReading", &TrpCustomMemoView::RTLReading);
+    list.Boolean("Underlines", &TrpCustomMemoView::Underlines);
+    list.Boolean("HideZeros", &TrpCustomMemoView::HideZeros);
+    list.Boolean("SuppressRepeated", &TrpCustomMemoView::SuppressRepeated);
+    list.Boolean("UseDefaultCharset", &TrpCustomMemoView::UseDefaultCharset);
+    list.Boolean("FirstParaBreak", &TrpCustomMemoView::FirstParaBreak);
+    list.Boolean("LastParaBreak", &TrpCustomMemoView::LastParaBreak);
+    list.Text("Highlight", &TrpCustomMemoView::Highlight);
+    list.Text("Style", &TrpCustomMemoView::Style);
     list.Reference(
-        "FlowTo", [this] { return static_cast<TrpComponent*>(FlowTo()); },
-        [this](TrpComponent* c) {
-            auto* m = dynamic_cast<TrpCustomMemoView*>(c);
-            if (c && !m) return false;
-            SetFlowTo(m);
+        "FlowTo", [](const TrpCustomMemoView& m) -> TrpComponent* { return m.FlowTo(); },
+        [](TrpCustomMemoView& m, TrpComponent* c) {
+            auto* next = dynamic_cast<TrpCustomMemoView*>(c);
+            if (c && !next) return false;
+            m.SetFlowTo(next);
             return true;
         });
 }
 
-void TrpCustomLineView::DefineProperties(TPropertyList& list) {
-    TrpStretcheable::DefineProperties(list);
-    list.Boolean("Diagonal", Diagonal);
-    list.Boolean("ArrowStart", ArrowStart);
-    list.Boolean("ArrowEnd", ArrowEnd);
-    list.Integer("ArrowWidth", ArrowWidth);
-    list.Integer("ArrowLength", ArrowLength);
-    list.Boolean("ArrowSolid", ArrowSolid);
+void TrpCustomLineView::DefineProperties(TPropertyList& into) const {
+    TrpStretcheable::DefineProperties(into);
+    TPropertiesOf<TrpCustomLineView> list(into);
+    list.Boolean("Diagonal", &TrpCustomLineView::Diagonal);
+    list.Boolean("ArrowStart", &TrpCustomLineView::ArrowStart);
+    list.Boolean("ArrowEnd", &TrpCustomLineView::ArrowEnd);
+    list.Integer("ArrowWidth", &TrpCustomLineView::ArrowWidth);
+    list.Integer("ArrowLength", &TrpCustomLineView::ArrowLength);
+    list.Boolean("ArrowSolid", &TrpCustomLineView::ArrowSolid);
 }
 
 }  // namespace lk63

@@ -71,7 +71,7 @@ public:
     void SaveText() { savedText_ = Memo; }
     void RestoreText() { Memo = savedText_; }
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 
 private:
     TrpLink<TrpCustomMemoView> flowTo_;
@@ -96,7 +96,7 @@ public:
     int ArrowLength = 20;
     bool ArrowSolid = false;
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 };
 
 class TrpLineView : public TrpCustomLineView {

@@ -55,36 +55,34 @@ void TrpReportPage::SetOrientation(TrpPrinterOrientation orientation) {
     UpdateSize();
 }
 
-void TrpReportPage::DefineProperties(TPropertyList& list) {
-    TrpPage::DefineProperties(list);
+void TrpReportPage::DefineProperties(TPropertyList& into) const {
+    TrpPage::DefineProperties(into);
+    TPropertiesOf<TrpReportPage> list(into);
     // Orientation and sizes before the code, so that a table size read back
     // is turned the right way and a custom size keeps its millimetres.
-    list.Enum<TrpPrinterOrientation>(
-        "Orientation", kOrientationNames, [this] { return orientation_; },
-        [this](TrpPrinterOrientation v) { SetOrientation(v); });
-    list.Float(
-        "PaperWidth", [this] { return paperWidth_; }, [this](double v) { SetPaperWidth(v); });
-    list.Float(
-        "PaperHeight", [this] { return paperHeight_; }, [this](double v) { SetPaperHeight(v); });
-    list.Integer<int>(
-        "PaperSize", [this] { return paperSize_; }, [this](int v) { SetPaperSize(v); });
-    list.Float("LeftMargin", LeftMargin);
-    list.Float("RightMargin", RightMargin);
-    list.Float("TopMargin", TopMargin);
-    list.Float("BottomMargin", BottomMargin);
-    list.Integer("Columns", Columns);
-    list.Integer("PageCount", PageCount);
-    dataSet_.DefineProperties(list);
-    list.Boolean("PrintIfEmpty", PrintIfEmpty);
-    list.Boolean("TitleBeforeHeader", TitleBeforeHeader);
-    list.Boolean("PrintOnPreviousPage", PrintOnPreviousPage);
-    list.Boolean("ResetPageNumbers", ResetPageNumbers);
-    list.Boolean("EndlessHeight", EndlessHeight);
-    list.Boolean("EndlessWidth", EndlessWidth);
-    list.Boolean("MirrorMargins", MirrorMargins);
-    list.Integer("Bin", Bin);
-    list.Integer("BinOtherPages", BinOtherPages);
-    list.Integer("Color", Color);
+    list.Enum<TrpPrinterOrientation>("Orientation", kOrientationNames, &TrpReportPage::orientation_,
+                                     &TrpReportPage::SetOrientation);
+    list.Float("PaperWidth", &TrpReportPage::paperWidth_, &TrpReportPage::SetPaperWidth);
+    list.Float("PaperHeight", &TrpReportPage::paperHeight_, &TrpReportPage::SetPaperHeight);
+    list.Integer<int>("PaperSize", &TrpReportPage::paperSize_, &TrpReportPage::SetPaperSize);
+    list.Float("LeftMargin", &TrpReportPage::LeftMargin);
+    list.Float("RightMargin", &TrpReportPage::RightMargin);
+    list.Float("TopMargin", &TrpReportPage::TopMargin);
+    list.Float("BottomMargin", &TrpReportPage::BottomMargin);
+    list.Integer("Columns", &TrpReportPage::Columns);
+    list.Integer("PageCount", &TrpReportPage::PageCount);
+    TrpDataSetRef::DefineProperties(
+        {into, [](TrpComponent& c) -> TrpDataSetRef& { return static_cast<TrpReportPage&>(c).dataSet_; }});
+    list.Boolean("PrintIfEmpty", &TrpReportPage::PrintIfEmpty);
+    list.Boolean("TitleBeforeHeader", &TrpReportPage::TitleBeforeHeader);
+    list.Boolean("PrintOnPreviousPage", &TrpReportPage::PrintOnPreviousPage);
+    list.Boolean("ResetPageNumbers", &TrpReportPage::ResetPageNumbers);
+    list.Boolean("EndlessHeight", &TrpReportPage::EndlessHeight);
+    list.Boolean("EndlessWidth", &TrpReportPage::EndlessWidth);
+    list.Boolean("MirrorMargins", &TrpReportPage::MirrorMargins);
+    list.Integer("Bin", &TrpReportPage::Bin);
+    list.Integer("BinOtherPages", &TrpReportPage::BinOtherPages);
+    list.Integer("Color", &TrpReportPage::Color);
 }
 
 }  // namespace lk63

@@ -66,7 +66,7 @@ public:
     std::vector<TrpDataBand*> HorizontalDataBands;
     std::vector<TrpDataBand*> VerticalDataBands;
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 
 private:
     void UpdateSize();

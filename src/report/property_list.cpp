@@ -26,16 +26,18 @@ bool ParseBool(std::string_view text, bool& value) {
     return true;
 }
 
-}  // namespace property_text
+std::string FromWide(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
 
-void TPropertyList::Text(std::string_view name, std::string& field) {
-    Text(
-        name, [&field] { return field; }, [&field](std::string v) { field = std::move(v); });
+std::u16string ToWide(std::string_view text) { return platform::Utf8ToUtf16(text); }
+
+int IndexOf(std::span<const std::string_view> names, std::string_view text) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == text) return static_cast<int>(i);
+    }
+    return -1;
 }
 
-std::string TPropertyList::WideToText(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
-
-std::u16string TPropertyList::TextToWide(std::string_view text) { return platform::Utf8ToUtf16(text); }
+}  // namespace property_text
 
 const TProperty* TPropertyList::Find(std::string_view name) const {
     for (const auto& p : items_) {
@@ -44,11 +46,12 @@ const TProperty* TPropertyList::Find(std::string_view name) const {
     return nullptr;
 }
 
-int TPropertyList::IndexOf(std::span<const std::string_view> names, std::string_view text) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == text) return static_cast<int>(i);
+void TPropertyList::Seal() {
+    items_.shrink_to_fit();
+    firstOfName_.resize(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        firstOfName_[i] = static_cast<std::size_t>(Find(items_[i].Name) - items_.data());
     }
-    return -1;
 }
 
 }  // namespace lk63

@@ -1,11 +1,8 @@
 #pragma once
 // The stored properties of an object, each with its name and its text form.
 // Every class lists its own after its base's; the serializer, the loader and
-// the difference text all work from this one list.
-//
-// A list is made for every object written, compared or rebuilt, so making
-// one must not allocate per property: names are the callers' literals and
-// every accessor keeps its captures within std::function's inline storage.
+// the difference text all work from this one list, which each class makes
+// once for all its objects.
 
 #include <array>
 #include <charconv>
@@ -15,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace lk63 {
@@ -26,12 +24,12 @@ struct TProperty {
     std::string_view Name;
     // Value properties: the text form, a check that a text is acceptable, and
     // the assignment (only called with checked text).
-    std::function<std::string()> Get;
-    std::function<bool(std::string_view)> Check;
-    std::function<void(std::string_view)> Set;
+    std::function<std::string(const TrpComponent&)> Get;
+    std::function<bool(const TrpComponent&, std::string_view)> Check;
+    std::function<void(TrpComponent&, std::string_view)> Set;
     // Reference properties: the object referred to; its text form is its Name.
-    std::function<TrpComponent*()> GetRef;
-    std::function<bool(TrpComponent*)> SetRef;  // false: not an object of the right kind
+    std::function<TrpComponent*(const TrpComponent&)> GetRef;
+    std::function<bool(TrpComponent&, TrpComponent*)> SetRef;  // false: not an object of the right kind
 
     [[nodiscard]] bool IsReference() const { return static_cast<bool>(GetRef); }
 };
@@ -42,6 +40,10 @@ std::string FloatText(double value);
 bool ParseFloat(std::string_view text, double& value);  // finite numbers only
 std::string BoolText(bool value);
 bool ParseBool(std::string_view text, bool& value);
+std::string FromWide(const std::u16string& text);
+std::u16string ToWide(std::string_view text);
+// The position of `text` in `names`; -1 when it is not there.
+int IndexOf(std::span<const std::string_view> names, std::string_view text);
 
 template <typename T>
 std::string IntegerText(T value) {
@@ -59,108 +61,140 @@ bool ParseInteger(std::string_view text, T& value) {
 
 }  // namespace property_text
 
+// The properties of one class in definition order. Every accessor takes the
+// object it works on, so the class lists them once and all its objects share
+// the list.
 class TPropertyList {
 public:
-    // A memo defines about a hundred properties; growing the list step by
-    // step would move them all several times, on every page recorded.
-    TPropertyList() { items_.reserve(128); }
+    [[nodiscard]] const std::vector<TProperty>& Items() const { return items_; }
+    [[nodiscard]] const TProperty* Find(std::string_view name) const;
+    // Where the first property named like property `index` stands: the one
+    // that reading the name back sets.
+    [[nodiscard]] std::size_t FirstOfName(std::size_t index) const { return firstOfName_[index]; }
 
-    void Float(std::string_view name, double& field) {
-        Float(
-            name, [&field] { return field; }, [&field](double v) { field = v; });
+    TProperty& Add(std::string_view name) {
+        TProperty& p = items_.emplace_back();
+        p.Name = name;
+        return p;
+    }
+    // Called once the class has listed all its properties.
+    void Seal();
+
+private:
+    std::vector<TProperty> items_;
+    std::vector<std::size_t> firstOfName_;
+};
+
+// Adds the properties of a `T` that the accessors reach from the object they
+// are given: the object itself, for a class listing its own, or a part of it.
+// An accessor is a member pointer or a lambda without captures; a capture
+// would tie the shared list to one object.
+template <typename T>
+class TPropertiesOf {
+public:
+    using TReach = T& (*)(TrpComponent&);
+    // The type of the field a one-accessor form is given.
+    template <typename F>
+    using FieldType = std::remove_cvref_t<std::invoke_result_t<F&, T&>>;
+
+    explicit TPropertiesOf(TPropertyList& list)
+        : list_(list), reach_([](TrpComponent& c) -> T& { return static_cast<T&>(c); }) {}
+    TPropertiesOf(TPropertyList& list, TReach reach) : list_(list), reach_(reach) {}
+
+    // The one-accessor forms take a field: a member pointer, or a lambda
+    // giving the field by reference. The two-accessor forms take a getter
+    // `(const T&) -> value` and a setter `(T&, value)`.
+    template <typename F>
+    void Float(std::string_view name, F field) {
+        Float(name, Getter(field), FieldSetter<double>(field));
     }
     template <typename G, typename S>
     void Float(std::string_view name, G get, S set) {
-        TProperty& p = Add(name);
-        p.Get = [get] { return property_text::FloatText(get()); };
-        p.Check = [](std::string_view t) {
-            double v = 0;
-            return property_text::ParseFloat(t, v);
-        };
-        p.Set = [set](std::string_view t) {
-            double v = 0;
-            if (property_text::ParseFloat(t, v)) set(v);
-        };
+        Shared<G, S>();
+        AddValue<double>(name, get, set, [](double v) { return property_text::FloatText(v); },
+                         [](std::string_view t, double& v) { return property_text::ParseFloat(t, v); });
     }
 
-    void Boolean(std::string_view name, bool& field) {
-        Boolean(
-            name, [&field] { return field; }, [&field](bool v) { field = v; });
+    template <typename F>
+    void Boolean(std::string_view name, F field) {
+        Boolean(name, Getter(field), FieldSetter<bool>(field));
     }
     template <typename G, typename S>
     void Boolean(std::string_view name, G get, S set) {
-        TProperty& p = Add(name);
-        p.Get = [get] { return property_text::BoolText(get()); };
-        p.Check = [](std::string_view t) {
-            bool v = false;
-            return property_text::ParseBool(t, v);
-        };
-        p.Set = [set](std::string_view t) {
-            bool v = false;
-            if (property_text::ParseBool(t, v)) set(v);
-        };
+        Shared<G, S>();
+        AddValue<bool>(name, get, set, [](bool v) { return property_text::BoolText(v); },
+                       [](std::string_view t, bool& v) { return property_text::ParseBool(t, v); });
     }
 
-    void Text(std::string_view name, std::string& field);
+    template <typename F>
+    void Text(std::string_view name, F field) {
+        Text(name, Getter(field), FieldSetter<std::string>(field));
+    }
     template <typename G, typename S>
     void Text(std::string_view name, G get, S set) {
-        TProperty& p = Add(name);
-        p.Get = std::move(get);
-        p.Check = [](std::string_view) { return true; };
-        p.Set = [set](std::string_view t) { set(std::string(t)); };
+        Text(name, get, set, [](const T&, std::string_view) { return true; });
     }
+    // `check(const T&, text)` refuses a text before anything is set.
     template <typename G, typename S, typename C>
     void Text(std::string_view name, G get, S set, C check) {
-        Text(name, std::move(get), std::move(set));
-        items_.back().Check = std::move(check);
+        Shared<G, S, C>();
+        TProperty& p = list_.Add(name);
+        const TReach reach = reach_;
+        p.Get = [reach, get](const TrpComponent& c) { return std::string(std::invoke(get, Reach(reach, c))); };
+        p.Check = [reach, check](const TrpComponent& c, std::string_view t) { return check(Reach(reach, c), t); };
+        p.Set = [reach, set](TrpComponent& c, std::string_view t) { std::invoke(set, reach(c), std::string(t)); };
     }
 
     template <typename G, typename S>
     void WideText(std::string_view name, G get, S set) {
-        TProperty& p = Add(name);
-        p.Get = [get] { return WideToText(get()); };
-        p.Check = [](std::string_view) { return true; };
-        p.Set = [set](std::string_view t) { set(TextToWide(t)); };
+        Shared<G, S>();
+        AddValue<std::u16string>(name, get, set, [](const std::u16string& v) { return property_text::FromWide(v); },
+                                 [](std::string_view t, std::u16string& v) {
+                                     v = property_text::ToWide(t);
+                                     return true;
+                                 });
     }
 
+    // `get(const T&)` gives the object referred to; `set(T&, object)` is
+    // false for an object of the wrong kind.
     template <typename G, typename S>
     void Reference(std::string_view name, G get, S set) {
-        TProperty& p = Add(name);
-        p.GetRef = std::move(get);
-        p.SetRef = std::move(set);
+        Shared<G, S>();
+        TProperty& p = list_.Add(name);
+        const TReach reach = reach_;
+        p.GetRef = [reach, get](const TrpComponent& c) -> TrpComponent* { return std::invoke(get, Reach(reach, c)); };
+        p.SetRef = [reach, set](TrpComponent& c, TrpComponent* target) -> bool {
+            return std::invoke(set, reach(c), target);
+        };
     }
 
-    template <typename T, typename G, typename S>
-    requires std::is_integral_v<T>
+    template <typename V, typename G, typename S>
+    requires std::is_integral_v<V>
     void Integer(std::string_view name, G get, S set) {
-        TProperty& p = Add(name);
-        p.Get = [get] { return property_text::IntegerText(static_cast<T>(get())); };
-        p.Check = [](std::string_view t) {
-            T v{};
-            return property_text::ParseInteger(t, v);
-        };
-        p.Set = [set](std::string_view t) {
-            T v{};
-            if (property_text::ParseInteger(t, v)) set(v);
-        };
+        Shared<G, S>();
+        AddValue<V>(name, get, set, [](V v) { return property_text::IntegerText(v); },
+                    [](std::string_view t, V& v) { return property_text::ParseInteger(t, v); });
     }
-
-    template <typename T>
-    requires std::is_integral_v<T>
-    void Integer(std::string_view name, T& field) {
-        Integer<T>(
-            name, [&field] { return field; }, [&field](T v) { field = v; });
+    template <typename F>
+    void Integer(std::string_view name, F field) {
+        using V = FieldType<F>;
+        Integer<V>(name, Getter(field), FieldSetter<V>(field));
     }
 
     // A set stored as bits; bits outside `mask` are refused.
-    template <typename T, typename G, typename S>
-    requires std::is_unsigned_v<T>
-    void Bits(std::string_view name, T mask, G get, S set) {
-        Integer<T>(name, std::move(get), std::move(set));
-        items_.back().Check = [mask](std::string_view t) {
-            T v{};
-            return property_text::ParseInteger(t, v) && (v & static_cast<T>(~mask)) == 0;
-        };
+    template <typename V, typename G, typename S>
+    requires std::is_unsigned_v<V>
+    void Bits(std::string_view name, V mask, G get, S set) {
+        Shared<G, S>();
+        AddValue<V>(name, get, set, [](V v) { return property_text::IntegerText(v); },
+                    [mask](std::string_view t, V& v) {
+                        return property_text::ParseInteger(t, v) && (v & static_cast<V>(~mask)) == 0;
+                    });
+    }
+    template <typename F>
+    void Bits(std::string_view name, FieldType<F> mask, F field) {
+        using V = FieldType<F>;
+        Bits<V>(name, mask, Getter(field), FieldSetter<V>(field));
     }
 
     // Enumerations are written by the names of their values; `names` (a
@@ -168,42 +202,78 @@ public:
     template <typename E, std::size_t N, typename G, typename S>
     requires std::is_enum_v<E>
     void Enum(std::string_view name, const std::array<std::string_view, N>& names, G get, S set) {
+        Shared<G, S>();
         const std::array<std::string_view, N>* table = &names;
-        TProperty& p = Add(name);
-        p.Get = [table, get] {
-            const auto i = static_cast<std::size_t>(static_cast<E>(get()));
-            return i < N ? std::string((*table)[i]) : std::string();
-        };
-        p.Check = [table](std::string_view t) { return IndexOf(*table, t) >= 0; };
-        p.Set = [table, set](std::string_view t) {
-            const int i = IndexOf(*table, t);
-            if (i >= 0) set(static_cast<E>(i));
-        };
+        AddValue<E>(
+            name, get, set,
+            [table](E v) {
+                const auto i = static_cast<std::size_t>(v);
+                return i < N ? std::string((*table)[i]) : std::string();
+            },
+            [table](std::string_view t, E& v) {
+                const int i = property_text::IndexOf(*table, t);
+                if (i < 0) return false;
+                v = static_cast<E>(i);
+                return true;
+            });
     }
-
-    template <typename E, std::size_t N>
-    requires std::is_enum_v<E>
-    void Enum(std::string_view name, const std::array<std::string_view, N>& names, E& field) {
-        Enum<E>(
-            name, names, [&field] { return field; }, [&field](E v) { field = v; });
+    template <std::size_t N, typename F>
+    void Enum(std::string_view name, const std::array<std::string_view, N>& names, F field) {
+        using E = FieldType<F>;
+        Enum<E>(name, names, Getter(field), FieldSetter<E>(field));
     }
-
-    [[nodiscard]] const std::vector<TProperty>& Items() const { return items_; }
-    // Gives back the room reserved for a list that is kept.
-    void ShrinkToFit() { items_.shrink_to_fit(); }
-    [[nodiscard]] const TProperty* Find(std::string_view name) const;
 
 private:
-    TProperty& Add(std::string_view name) {
-        TProperty& p = items_.emplace_back();
-        p.Name = name;
-        return p;
+    template <typename... F>
+    static constexpr void Shared() {
+        static_assert(((std::is_member_pointer_v<F> || std::is_empty_v<F> || requires { F::kHoldsField; }) && ...),
+                      "a property accessor captures nothing: the list is shared by every object of the class");
     }
-    static int IndexOf(std::span<const std::string_view> names, std::string_view text);
-    static std::string WideToText(const std::u16string& text);
-    static std::u16string TextToWide(std::string_view text);
+    static const T& Reach(TReach reach, const TrpComponent& c) { return reach(const_cast<TrpComponent&>(c)); }
 
-    std::vector<TProperty> items_;
+    // Accessors made from a field keep it; they are this class's own, not
+    // the caller's, so they may.
+    template <typename F>
+    static auto Getter(F field) {
+        Shared<F>();
+        return TBound<F>{field};
+    }
+    template <typename V, typename F>
+    static auto FieldSetter(F field) {
+        Shared<F>();
+        return TFieldSetter<F, V>{field};
+    }
+    template <typename F>
+    struct TBound {
+        static constexpr bool kHoldsField = true;
+        F Field;
+        decltype(auto) operator()(const T& o) const { return std::invoke(Field, o); }
+    };
+    template <typename F, typename V>
+    struct TFieldSetter {
+        static constexpr bool kHoldsField = true;
+        F Field;
+        void operator()(T& o, V v) const { std::invoke(Field, o) = std::move(v); }
+    };
+    template <typename V, typename G, typename S, typename ToText, typename Parse>
+    void AddValue(std::string_view name, G get, S set, ToText toText, Parse parse) {
+        TProperty& p = list_.Add(name);
+        const TReach reach = reach_;
+        p.Get = [reach, get, toText](const TrpComponent& c) {
+            return toText(static_cast<V>(std::invoke(get, Reach(reach, c))));
+        };
+        p.Check = [parse](const TrpComponent&, std::string_view t) {
+            V v{};
+            return parse(t, v);
+        };
+        p.Set = [reach, set, parse](TrpComponent& c, std::string_view t) {
+            V v{};
+            if (parse(t, v)) std::invoke(set, reach(c), std::move(v));
+        };
+    }
+
+    TPropertyList& list_;
+    TReach reach_;
 };
 
 }  // namespace lk63

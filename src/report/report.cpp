@@ -30,36 +30,40 @@ void TrpReport::ShowErrors() {
     }
 }
 
-void TrpReport::DefineProperties(TPropertyList& list) {
-    TrpComponent::DefineProperties(list);
-    list.Text("Version", Version);
-    list.Text("ScriptLanguage", ScriptLanguage);
+void TrpReport::DefineProperties(TPropertyList& into) const {
+    TrpComponent::DefineProperties(into);
+    TPropertiesOf<TrpReport> list(into);
+    list.Text("Version", &TrpReport::Version);
+    list.Text("ScriptLanguage", &TrpReport::ScriptLanguage);
     list.Text(
-        "ScriptText", [this] { return JoinLines(ScriptText); },
-        [this](std::string v) { ScriptText = SplitLines(v); });
-    dataSet_.DefineProperties(list);
-    list.Text("Style", Style);
-    list.Boolean("EngineOptions.ConvertNulls", EngineOptions.ConvertNulls);
-    list.Boolean("EngineOptions.DoublePass", EngineOptions.DoublePass);
-    list.Integer("EngineOptions.MaxMemSize", EngineOptions.MaxMemSize);
-    list.Boolean("EngineOptions.PrintIfEmpty", EngineOptions.PrintIfEmpty);
-    list.Enum("EngineOptions.NewSilentMode", kSilentModeNames, EngineOptions.NewSilentMode);
-    list.Text("EngineOptions.TempDir", EngineOptions.TempDir);
-    list.Boolean("EngineOptions.UseFileCache", EngineOptions.UseFileCache);
-    list.Boolean("EngineOptions.IgnoreDevByZero", EngineOptions.IgnoreDevByZero);
-    list.Boolean("ShowProgress", ShowProgress);
-    list.Boolean("StoreInForm", StoreInForm);
-    list.Boolean("OldStyleProgress", OldStyleProgress);
-    list.Boolean("DotMatrixReport", DotMatrixReport);
-    list.Text("ReportOptions.Name", ReportOptions.Name);
-    list.Text("ReportOptions.Author", ReportOptions.Author);
-    list.Text("ReportOptions.Description", ReportOptions.Description);
-    list.Integer("PreviewOptions.PagesInCache", PreviewOptions.PagesInCache);
-    list.Boolean("PreviewOptions.PictureCacheInFile", PreviewOptions.PictureCacheInFile);
-    list.Integer("PrintOptions.Copies", PrintOptions.Copies);
-    list.Boolean("PrintOptions.Collate", PrintOptions.Collate);
-    list.Text("PrintOptions.Printer", PrintOptions.Printer);
-    list.Text("IniFile", IniFile);
+        "ScriptText", [](const TrpReport& r) { return JoinLines(r.ScriptText); },
+        [](TrpReport& r, std::string v) { r.ScriptText = SplitLines(v); });
+    TrpDataSetRef::DefineProperties(
+        {into, [](TrpComponent& c) -> TrpDataSetRef& { return static_cast<TrpReport&>(c).dataSet_; }});
+    list.Text("Style", &TrpReport::Style);
+    list.Boolean("EngineOptions.ConvertNulls", [](auto& o) -> auto& { return o.EngineOptions.ConvertNulls; });
+    list.Boolean("EngineOptions.DoublePass", [](auto& o) -> auto& { return o.EngineOptions.DoublePass; });
+    list.Integer("EngineOptions.MaxMemSize", [](auto& o) -> auto& { return o.EngineOptions.MaxMemSize; });
+    list.Boolean("EngineOptions.PrintIfEmpty", [](auto& o) -> auto& { return o.EngineOptions.PrintIfEmpty; });
+    list.Enum("EngineOptions.NewSilentMode", kSilentModeNames,
+              [](auto& o) -> auto& { return o.EngineOptions.NewSilentMode; });
+    list.Text("EngineOptions.TempDir", [](auto& o) -> auto& { return o.EngineOptions.TempDir; });
+    list.Boolean("EngineOptions.UseFileCache", [](auto& o) -> auto& { return o.EngineOptions.UseFileCache; });
+    list.Boolean("EngineOptions.IgnoreDevByZero", [](auto& o) -> auto& { return o.EngineOptions.IgnoreDevByZero; });
+    list.Boolean("ShowProgress", &TrpReport::ShowProgress);
+    list.Boolean("StoreInForm", &TrpReport::StoreInForm);
+    list.Boolean("OldStyleProgress", &TrpReport::OldStyleProgress);
+    list.Boolean("DotMatrixReport", &TrpReport::DotMatrixReport);
+    list.Text("ReportOptions.Name", [](auto& o) -> auto& { return o.ReportOptions.Name; });
+    list.Text("ReportOptions.Author", [](auto& o) -> auto& { return o.ReportOptions.Author; });
+    list.Text("ReportOptions.Description", [](auto& o) -> auto& { return o.ReportOptions.Description; });
+    list.Integer("PreviewOptions.PagesInCache", [](auto& o) -> auto& { return o.PreviewOptions.PagesInCache; });
+    list.Boolean("PreviewOptions.PictureCacheInFile",
+                 [](auto& o) -> auto& { return o.PreviewOptions.PictureCacheInFile; });
+    list.Integer("PrintOptions.Copies", [](auto& o) -> auto& { return o.PrintOptions.Copies; });
+    list.Boolean("PrintOptions.Collate", [](auto& o) -> auto& { return o.PrintOptions.Collate; });
+    list.Text("PrintOptions.Printer", [](auto& o) -> auto& { return o.PrintOptions.Printer; });
+    list.Text("IniFile", &TrpReport::IniFile);
 }
 
 }  // namespace lk63

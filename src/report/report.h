@@ -115,7 +115,7 @@ public:
     [[nodiscard]] TrpPreviewPages& PreviewPages();
     [[nodiscard]] TrpDrawText& DrawText();
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 
 private:
     TrpDataSetRef dataSet_;

@@ -11,9 +11,9 @@ namespace {
 // Writing only reads through the getters of the list.
 const TPropertyList& PropertiesOf(const TrpComponent& object) { return object.Properties(); }
 
-std::string TextOf(const TProperty& p) {
-    if (!p.IsReference()) return p.Get();
-    const TrpComponent* target = p.GetRef();
+std::string TextOf(const TProperty& p, const TrpComponent& object) {
+    if (!p.IsReference()) return p.Get(object);
+    const TrpComponent* target = p.GetRef(object);
     return target ? target->Name() : std::string();
 }
 
@@ -24,7 +24,7 @@ bool IsFontProperty(std::string_view name) { return name.starts_with("Font.") ||
 std::string PropertyText(const TrpComponent& object) {
     const TPropertyList& list = PropertiesOf(object);
     std::string out;
-    for (const TProperty& p : list.Items()) AppendAttribute(out, p.Name, TextOf(p));
+    for (const TProperty& p : list.Items()) AppendAttribute(out, p.Name, TextOf(p, object));
     return out;
 }
 
@@ -37,11 +37,7 @@ TrpStoredProperties StoredProperties(const TrpComponent& object) {
     const auto& items = list.Items();
     TrpStoredProperties stored;
     stored.Texts.reserve(items.size());
-    stored.Targets.reserve(items.size());
-    for (const TProperty& p : items) {
-        stored.Texts.push_back(TextOf(p));
-        stored.Targets.push_back(static_cast<std::size_t>(list.Find(p.Name) - items.data()));
-    }
+    for (const TProperty& p : items) stored.Texts.push_back(TextOf(p, object));
     return stored;
 }
 
@@ -59,7 +55,7 @@ std::string Differences(const TrpComponent& object, const TPropertyList& mine, T
         if (a[i].IsReference()) {
             differs[i] = !sameRef(i);
         } else {
-            texts[i] = a[i].Get();
+            texts[i] = a[i].Get(object);
             differs[i] = texts[i] != theirs(i);
         }
         if (differs[i] && IsFontProperty(a[i].Name)) fontDiffers = true;
@@ -69,7 +65,7 @@ std::string Differences(const TrpComponent& object, const TPropertyList& mine, T
     for (std::size_t i = 0; i < a.size(); ++i) {
         const bool position = band && (a[i].Name == "l" || a[i].Name == "t");
         if (differs[i] || position || (fontDiffers && IsFontProperty(a[i].Name))) {
-            AppendAttribute(out, a[i].Name, a[i].IsReference() ? TextOf(a[i]) : texts[i]);
+            AppendAttribute(out, a[i].Name, a[i].IsReference() ? TextOf(a[i], object) : texts[i]);
         }
     }
     return out;
@@ -89,13 +85,14 @@ std::string DifferencesFromSource(const TrpComponent& object, const TrpComponent
     const auto& b = PropertiesOf(source).Items();
     return Differences(
         object, mine, [&](std::size_t i) -> decltype(auto) { return theirs(b[i], i); },
-        [&a, &b](std::size_t i) { return a[i].GetRef() == b[i].GetRef(); });
+        [&](std::size_t i) { return a[i].GetRef(object) == b[i].GetRef(source); });
 }
 
 }  // namespace
 
 std::string DifferenceText(const TrpComponent& object, const TrpComponent& source) {
-    return DifferencesFromSource(object, source, [](const TProperty& p, std::size_t) { return p.Get(); });
+    return DifferencesFromSource(object, source,
+                                 [&source](const TProperty& p, std::size_t) { return p.Get(source); });
 }
 
 std::string DifferenceText(const TrpComponent& object, const TrpComponent& source,
@@ -114,7 +111,7 @@ void ApplyProperties(TrpComponent& object, std::string_view attributes,
     for (const auto& [name, value] : pairs) {
         const TProperty* p = list.Find(name);
         if (!p) throw TrpError("Unknown property " + name + " of " + std::string(object.ClassName()));
-        if (!p->IsReference() && !p->Check(value)) {
+        if (!p->IsReference() && !p->Check(object, value)) {
             throw TrpError("Invalid value \"" + value + "\" of property " + name + " of " +
                            std::string(object.ClassName()));
         }
@@ -124,15 +121,15 @@ void ApplyProperties(TrpComponent& object, std::string_view attributes,
         const TProperty& p = *targets[i];
         const std::string& value = pairs[i].second;
         if (!p.IsReference()) {
-            p.Set(value);
+            p.Set(object, value);
         } else if (value.empty()) {
-            p.SetRef(nullptr);
+            p.SetRef(object, nullptr);
         } else if (references) {
             references->push_back({&object, std::string(p.Name), value});
         } else {
             const TrpReport* report = object.Report();
             if (!ResolveReference({&object, std::string(p.Name), value}, report ? report->FindObject(value) : nullptr)) {
-                p.SetRef(nullptr);
+                p.SetRef(object, nullptr);
             }
         }
     }
@@ -144,7 +141,7 @@ bool ResolveReference(const TrpPendingReference& reference, TrpComponent* target
     const TProperty* p = list.Find(reference.Property);
     if (!p || !p->IsReference()) return false;
     try {
-        return p->SetRef(target) && target != nullptr;
+        return p->SetRef(*reference.Owner, target) && target != nullptr;
     } catch (const TrpError&) {
         return false;  // a circular Child: the reference keeps its value
     }
@@ -169,22 +166,23 @@ std::unique_ptr<TrpComponent> BuildComponent(std::string_view className, const T
     auto object = CreateComponent(className);
     if (!object) throw TrpError("Unknown class " + std::string(className));
     {
-        const auto& items = object->Properties().Items();
+        const TPropertyList& list = object->Properties();
+        const auto& items = list.Items();
         if (items.size() != stored.Texts.size()) throw TrpError("Stored properties of another class");
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const TProperty& p = items[stored.Targets[i]];
-            if (!p.IsReference() && !p.Check(stored.Texts[i])) {
+            const TProperty& p = items[list.FirstOfName(i)];
+            if (!p.IsReference() && !p.Check(*object, stored.Texts[i])) {
                 throw TrpError("Invalid value \"" + stored.Texts[i] + "\" of property " + std::string(items[i].Name) +
                                " of " + std::string(className));
             }
         }
         for (std::size_t i = 0; i < items.size(); ++i) {
             // A new object has no report to look a referred object up in.
-            const TProperty& p = items[stored.Targets[i]];
+            const TProperty& p = items[list.FirstOfName(i)];
             if (p.IsReference()) {
-                p.SetRef(nullptr);
+                p.SetRef(*object, nullptr);
             } else {
-                p.Set(stored.Texts[i]);
+                p.Set(*object, stored.Texts[i]);
             }
         }
     }
@@ -204,12 +202,12 @@ void AssignProperties(TrpComponent& target, const TrpComponent& source) {
         const TProperty& t = to.Items()[i];
         if (s.IsReference()) {
             try {
-                t.SetRef(s.GetRef());
+                t.SetRef(target, s.GetRef(source));
             } catch (const TrpError&) {
-                t.SetRef(nullptr);
+                t.SetRef(target, nullptr);
             }
-        } else if (const std::string value = s.Get(); t.Check(value)) {
-            t.Set(value);
+        } else if (const std::string value = s.Get(source); t.Check(target, value)) {
+            t.Set(target, value);
         }
     }
 }

@@ -21,11 +21,9 @@ std::string PropertyText(const TrpComponent& object);
 std::string FullPropertyText(const TrpComponent& object);
 
 // What PropertyText writes, kept apart for an object rebuilt again and again:
-// each property's text in definition order and, for each, the position of
-// the property that reading its name back sets (the first of that name).
+// each property's text in definition order.
 struct TrpStoredProperties {
     std::vector<std::string> Texts;
-    std::vector<std::size_t> Targets;
 };
 TrpStoredProperties StoredProperties(const TrpComponent& object);
 

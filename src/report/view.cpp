@@ -5,72 +5,69 @@
 
 namespace lk63 {
 
-void DefineFrameProperties(TPropertyList& list, TrpFrame& frame) {
-    list.Bits<std::uint8_t>(
-        "Frame.Typ", kAllFrameSides, [&frame] { return frame.Typ(); },
-        [&frame](std::uint8_t v) { frame.SetTyp(v); });
+namespace {
+
+void DefineFrameProperties(TPropertyList& into) {
+    TPropertiesOf<TrpFrame> frame(into, [](TrpComponent& c) -> TrpFrame& { return static_cast<TrpView&>(c).Frame; });
+    frame.Bits<std::uint8_t>("Frame.Typ", kAllFrameSides, &TrpFrame::Typ, &TrpFrame::SetTyp);
     // Width, Color and Style pass to the four lines; the lines follow, so
     // that a line changed on its own reads back as it was.
-    list.Float(
-        "Frame.Width", [&frame] { return frame.Width(); }, [&frame](double v) { frame.SetWidth(v); });
-    list.Integer<TrpColor>(
-        "Frame.Color", [&frame] { return frame.Color(); }, [&frame](TrpColor v) { frame.SetColor(v); });
-    list.Enum<TrpFrameStyle>(
-        "Frame.Style", kFrameStyleNames, [&frame] { return frame.Style(); },
-        [&frame](TrpFrameStyle v) { frame.SetStyle(v); });
-    list.Boolean("Frame.DropShadow", frame.DropShadow);
-    list.Float("Frame.ShadowWidth", frame.ShadowWidth);
-    list.Integer("Frame.ShadowColor", frame.ShadowColor);
+    frame.Float("Frame.Width", &TrpFrame::Width, &TrpFrame::SetWidth);
+    frame.Integer<TrpColor>("Frame.Color", &TrpFrame::Color, &TrpFrame::SetColor);
+    frame.Enum<TrpFrameStyle>("Frame.Style", kFrameStyleNames, &TrpFrame::Style, &TrpFrame::SetStyle);
+    frame.Boolean("Frame.DropShadow", &TrpFrame::DropShadow);
+    frame.Float("Frame.ShadowWidth", &TrpFrame::ShadowWidth);
+    frame.Integer("Frame.ShadowColor", &TrpFrame::ShadowColor);
     // Whole names: a property's name is never built.
-    struct TLineNames {
+    struct TLine {
         std::string_view Color, Style, Width;
+        TrpFrameLine& (*Reach)(TrpComponent&);
     };
-    static constexpr TLineNames kLineNames[] = {
-        {"Frame.LeftLine.Color", "Frame.LeftLine.Style", "Frame.LeftLine.Width"},
-        {"Frame.TopLine.Color", "Frame.TopLine.Style", "Frame.TopLine.Width"},
-        {"Frame.RightLine.Color", "Frame.RightLine.Style", "Frame.RightLine.Width"},
-        {"Frame.BottomLine.Color", "Frame.BottomLine.Style", "Frame.BottomLine.Width"},
+    static constexpr TLine kLines[] = {
+        {"Frame.LeftLine.Color", "Frame.LeftLine.Style", "Frame.LeftLine.Width",
+         [](TrpComponent& c) -> TrpFrameLine& { return static_cast<TrpView&>(c).Frame.LeftLine; }},
+        {"Frame.TopLine.Color", "Frame.TopLine.Style", "Frame.TopLine.Width",
+         [](TrpComponent& c) -> TrpFrameLine& { return static_cast<TrpView&>(c).Frame.TopLine; }},
+        {"Frame.RightLine.Color", "Frame.RightLine.Style", "Frame.RightLine.Width",
+         [](TrpComponent& c) -> TrpFrameLine& { return static_cast<TrpView&>(c).Frame.RightLine; }},
+        {"Frame.BottomLine.Color", "Frame.BottomLine.Style", "Frame.BottomLine.Width",
+         [](TrpComponent& c) -> TrpFrameLine& { return static_cast<TrpView&>(c).Frame.BottomLine; }},
     };
-    TrpFrameLine* const lines[] = {&frame.LeftLine, &frame.TopLine, &frame.RightLine, &frame.BottomLine};
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        list.Integer(kLineNames[i].Color, lines[i]->Color);
-        list.Enum(kLineNames[i].Style, kFrameStyleNames, lines[i]->Style);
-        list.Float(kLineNames[i].Width, lines[i]->Width);
+    for (const TLine& line : kLines) {
+        TPropertiesOf<TrpFrameLine> part(into, line.Reach);
+        part.Integer(line.Color, &TrpFrameLine::Color);
+        part.Enum(line.Style, kFrameStyleNames, &TrpFrameLine::Style);
+        part.Float(line.Width, &TrpFrameLine::Width);
     }
 }
 
-void DefineFillProperties(TPropertyList& list, TrpFillType& type, TrpBrushFill& fill) {
-    list.Enum("FillType", kFillTypeNames, type);
-    list.Integer("Fill.BackColor", fill.BackColor);
-    list.Integer("Fill.ForeColor", fill.ForeColor);
-    list.Enum("Fill.Style", kBrushStyleNames, fill.Style);
-}
+}  // namespace
 
 void TrpView::SetDataSetName(std::string name) { dataSet_.SetDataSetName(Report(), std::move(name)); }
 
-void TrpView::DefineProperties(TPropertyList& list) {
-    TrpReportComponent::DefineProperties(list);
-    DefineFrameProperties(list, Frame);
-    DefineFillProperties(list, FillType, Fill);
-    list.Enum("ShiftMode", kShiftModeNames, ShiftMode);
-    list.Enum("Align", kAlignNames, Align);
-    list.Bits<std::uint8_t>(
-        "Visibility", kAllVisibility, [this] { return Visibility; },
-        [this](std::uint8_t v) { Visibility = v; });
-    list.Boolean("Printable", Printable);
-    dataSet_.DefineProperties(list);
-    list.Text("DataField", DataField);
-    list.Text("Hint", Hint);
-    list.Text("Hyperlink", Hyperlink);
-    list.Integer("GroupIndex", GroupIndex);
-    list.Integer("Restrictions", Restrictions);
-    list.Text("TagStr", TagStr);
-    list.Integer("Cursor", Cursor);
+void TrpView::DefineProperties(TPropertyList& into) const {
+    TrpReportComponent::DefineProperties(into);
+    DefineFrameProperties(into);
+    TPropertiesOf<TrpView> list(into);
+    DefineFillProperties(list);
+    list.Enum("ShiftMode", kShiftModeNames, &TrpView::ShiftMode);
+    list.Enum("Align", kAlignNames, &TrpView::Align);
+    list.Bits("Visibility", kAllVisibility, &TrpView::Visibility);
+    list.Boolean("Printable", &TrpView::Printable);
+    TrpDataSetRef::DefineProperties(
+        {into, [](TrpComponent& c) -> TrpDataSetRef& { return static_cast<TrpView&>(c).dataSet_; }});
+    list.Text("DataField", &TrpView::DataField);
+    list.Text("Hint", &TrpView::Hint);
+    list.Text("Hyperlink", &TrpView::Hyperlink);
+    list.Integer("GroupIndex", &TrpView::GroupIndex);
+    list.Integer("Restrictions", &TrpView::Restrictions);
+    list.Text("TagStr", &TrpView::TagStr);
+    list.Integer("Cursor", &TrpView::Cursor);
 }
 
-void TrpStretcheable::DefineProperties(TPropertyList& list) {
+void TrpStretcheable::DefineProperties(TPropertyList& list) const {
     TrpView::DefineProperties(list);
-    list.Enum("StretchMode", kStretchModeNames, StretchMode);
+    TPropertiesOf<TrpStretcheable>(list).Enum("StretchMode", kStretchModeNames, &TrpStretcheable::StretchMode);
 }
 
 }  // namespace lk63

@@ -63,7 +63,7 @@ public:
     // A view with a data set and a field shows the field, not its own text.
     [[nodiscard]] bool IsDataField() const { return DataSet() && !DataField.empty(); }
 
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 
 private:
     TrpDataSetRef dataSet_;
@@ -72,11 +72,16 @@ private:
 class TrpStretcheable : public TrpView {
 public:
     TrpStretchMode StretchMode = TrpStretchMode::smDontStretch;
-    void DefineProperties(TPropertyList& list) override;
+    void DefineProperties(TPropertyList& list) const override;
 };
 
-// Properties of a frame and of a fill, shared by views and bands.
-void DefineFrameProperties(TPropertyList& list, TrpFrame& frame);
-void DefineFillProperties(TPropertyList& list, TrpFillType& type, TrpBrushFill& fill);
+// Properties of a fill, shared by views and bands (`Owner` has FillType and Fill).
+template <typename Owner>
+void DefineFillProperties(TPropertiesOf<Owner> list) {
+    list.Enum("FillType", kFillTypeNames, &Owner::FillType);
+    list.Integer("Fill.BackColor", [](auto& o) -> auto& { return o.Fill.BackColor; });
+    list.Integer("Fill.ForeColor", [](auto& o) -> auto& { return o.Fill.ForeColor; });
+    list.Enum("Fill.Style", kBrushStyleNames, [](auto& o) -> auto& { return o.Fill.Style; });
+}
 
 }  // namespace lk63
