@@ -1,5 +1,9 @@
 #include "platform/unicode.h"
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
@@ -54,16 +58,61 @@ bool FoldedEqual(Text a, Text b) {
 
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
-    out.reserve(text.size());
-    ForEachCodePoint(text, [&](UChar32 c) {
-        if (c <= 0xFFFF) {
-            out.push_back(static_cast<char16_t>(c));
-        } else {
-            out.push_back(static_cast<char16_t>(U16_LEAD(c)));
-            out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
-        }
-    });
+    AppendUtf16(out, text);
     return out;
+}
+
+void AppendUtf16(std::u16string& out, std::string_view text, std::size_t roomAfter) {
+    // The code units of well-formed text: one per lead byte, two for a
+    // four-byte sequence. Ill-formed text never gives more units than bytes.
+    std::size_t units = 0;
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        units += static_cast<std::size_t>((b & 0xC0) != 0x80) + static_cast<std::size_t>(b >= 0xF0);
+    }
+    const std::size_t base = out.size();
+    if (out.capacity() < base + units + roomAfter) out.reserve(base + units + roomAfter);
+    out.resize(base + units);
+    char16_t* to = out.data() + base;
+    char16_t* end = out.data() + out.size();
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    // Only ill-formed text can need more room than counted.
+    const auto makeRoom = [&](std::ptrdiff_t needed) {
+        if (end - to >= needed) return;
+        const auto at = to - out.data();
+        out.resize(out.size() + static_cast<std::size_t>(length - i) + 2);
+        to = out.data() + at;
+        end = out.data() + out.size();
+    };
+    while (i < length) {
+        const std::uint8_t b = s[i];
+        // ASCII and two-byte sequences (Cyrillic) take the short way.
+        if (b < 0x80) {
+            makeRoom(1);
+            *to++ = b;
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+            makeRoom(1);
+            *to++ = static_cast<char16_t>(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT_OR_FFFD(s, i, length, c);
+        if (c <= 0xFFFF) {
+            makeRoom(1);
+            *to++ = static_cast<char16_t>(c);
+        } else {
+            makeRoom(2);
+            *to++ = static_cast<char16_t>(U16_LEAD(c));
+            *to++ = static_cast<char16_t>(U16_TRAIL(c));
+        }
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
@@ -118,18 +167,18 @@ bool SurelyComposed(std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-std::string ToNfc(std::string_view text) {
-    if (SurelyComposed(text)) return std::string(text);
+// The composed text, or nothing when `text` is composed already (and is
+// then kept as it is, bytes and all).
+std::optional<std::string> Recomposed(std::string_view text) {
+    if (SurelyComposed(text)) return std::nullopt;
     UErrorCode error = U_ZERO_ERROR;
     const UNormalizer2* nfc = unorm2_getNFCInstance(&error);
-    if (U_FAILURE(error)) return std::string(text);
+    if (U_FAILURE(error)) return std::nullopt;
     const std::u16string wide = Utf8ToUtf16(text);
     const auto* source = reinterpret_cast<const UChar*>(wide.data());
     const auto length = static_cast<std::int32_t>(wide.size());
     // Most texts are composed already.
-    if (unorm2_isNormalized(nfc, source, length, &error) && U_SUCCESS(error)) return std::string(text);
+    if (unorm2_isNormalized(nfc, source, length, &error) && U_SUCCESS(error)) return std::nullopt;
 
     std::u16string out(wide.size() + 16, u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -144,7 +193,19 @@ std::string ToNfc(std::string_view text) {
         out.resize(static_cast<std::size_t>(written));
         return Utf16ToUtf8(out);
     }
-    return std::string(text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string ToNfc(std::string_view text) {
+    std::optional<std::string> composed = Recomposed(text);
+    return composed ? std::move(*composed) : std::string(text);
+}
+
+std::string ToNfc(std::string&& text) {
+    std::optional<std::string> composed = Recomposed(text);
+    return composed ? std::move(*composed) : std::move(text);
 }
 
 bool IsDefaultIgnorable(char32_t c) {

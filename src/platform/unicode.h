@@ -11,6 +11,10 @@ namespace lk63::platform {
 
 // Ill-formed input sequences become U+FFFD; nothing is dropped silently.
 std::u16string Utf8ToUtf16(std::string_view text);
+// Appends what Utf8ToUtf16 gives. `out` grows once, to the exact size of
+// well-formed text plus `roomAfter` code units for what the caller appends
+// next: a text of megabytes takes no spare room and no second copy.
+void AppendUtf16(std::u16string& out, std::string_view text, std::size_t roomAfter = 0);
 std::string Utf16ToUtf8(std::u16string_view text);
 
 // Number of code points.
@@ -29,6 +33,8 @@ bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
 // Canonical composition (NFC): "и" + U+0306 becomes "й", as most keyboards
 // type it. Text that is already composed comes back unchanged.
 std::string ToNfc(std::string_view text);
+// The same; text that is composed already is handed back, not copied.
+std::string ToNfc(std::string&& text);
 
 // Characters that have no appearance of their own and are skipped when text
 // is shown: soft hyphen, zero-width space and joiners, direction marks and

@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
+#include <string>
 
 namespace lk63::platform {
 namespace {
+
+bool IsWellFormed(const std::string& text) {
+    std::int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, &length, text.data(), static_cast<std::int32_t>(text.size()), &error);
+    return error != U_INVALID_CHAR_FOUND && error != U_ILLEGAL_CHAR_FOUND;
+}
 
 TEST(Unicode, RoundTripsEveryPlane) {
     const std::string text = "Ромашка A \xF0\x9F\x98\x80 \xE4\xB8\xAD \xD7\xA9";  // emoji, CJK, Hebrew
@@ -19,6 +29,48 @@ TEST(Unicode, RoundTripsEveryPlane) {
 TEST(Unicode, IllFormedInputBecomesReplacementCharacters) {
     EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD" "b");
+}
+
+// The conversion a memo's megabytes go through, against ICU's own: every
+// ill-formed sequence one U+FFFD, whether the text holds fewer units than
+// its lead bytes promise (lone continuation bytes) or more (bytes F5..FF).
+TEST(Unicode, AppendsUtf16AsIcuConvertsIt) {
+    const auto icu = [](const std::string& text) {
+        std::u16string out(text.size() + 1, u'\0');
+        std::int32_t length = 0;
+        UErrorCode error = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<std::int32_t>(out.size()), &length,
+                             text.data(), static_cast<std::int32_t>(text.size()), 0xFFFD, nullptr, &error);
+        out.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+        return out;
+    };
+    const struct {
+        const char* Label;
+        std::string Text;
+    } cases[] = {
+        {"empty", ""},
+        {"ASCII and Cyrillic", "Строка примечания 1\r\nСтрока 2"},
+        {"three and four bytes", "中文 ₽ \xF0\x9F\x98\x80 end"},
+        {"ends in a four-byte character", "ab\xF0\x9F\x98\x80"},
+        {"lone continuation bytes", std::string(40, '\x80') + "Ж" + std::string(3, '\xBF')},
+        {"bytes that are never UTF-8", std::string(40, '\xFF') + "x" + std::string(5, '\xF8')},
+        {"truncated sequences", "a\xD0 b\xE4\xB8 c\xF0\x9F\x98"},
+        {"overlong and surrogate forms", "\xC0\x80 \xE0\x80\x80 \xED\xA0\x80 \xF4\x90\x80\x80"},
+        {"a truncated sequence last", "Ж\xD0"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string expected = icu(c.Text);
+        EXPECT_EQ(Utf8ToUtf16(c.Text), expected) << c.Label;
+        for (const std::size_t room : {std::size_t{0}, std::size_t{2}, std::size_t{1000}}) {
+            std::u16string out = u"prefix ";
+            AppendUtf16(out, c.Text, room);
+            EXPECT_EQ(out, u"prefix " + expected) << c.Label;
+            // What the caller appends next fits without growing again.
+            if (IsWellFormed(c.Text)) {
+                EXPECT_GE(out.capacity() - out.size(), room) << c.Label;
+            }
+        }
+    }
 }
 
 TEST(Unicode, CountsAndCutsCharactersNotBytes) {
@@ -56,7 +108,19 @@ TEST(Unicode, ComposesToNfc) {
         {"AlreadyComposed", "ООО «Ромашка» 😀", "ООО «Ромашка» 😀"},
         {"Empty", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ToNfc(c.text), c.nfc) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToNfc(c.text), c.nfc) << c.name;
+        EXPECT_EQ(ToNfc(std::string(c.text)), c.nfc) << c.name << " handed over";
+    }
+}
+
+// A note of megabytes handed over is kept, not copied, when it is composed.
+TEST(Unicode, ComposedTextHandedOverComesBackInItsOwnBuffer) {
+    for (std::string text : {std::string(100000, 'a'), "ООО «Ромашка» 😀 " + std::string(100000, 'b')}) {
+        const char* const buffer = text.data();
+        const std::string kept = ToNfc(std::move(text));
+        EXPECT_EQ(kept.data(), buffer);
+    }
 }
 
 // Each character of the first blocks, alone and before a mark, composes as

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -77,6 +78,67 @@ std::string Deflate(std::string_view bytes, int level) {
     const uLong size = stream.total_out;
     deflater.Reset();
     if (result != Z_STREAM_END) throw std::runtime_error(std::string("Deflate failed: ") + zError(result));
+    out.resize(size);
+    return out;
+}
+
+TDeflateStream::TDeflateStream(int level) : stream_(std::make_unique<z_stream>()) {
+    if (level < Z_DEFAULT_COMPRESSION || level > Z_BEST_COMPRESSION) {
+        throw std::invalid_argument("Deflate: compression level " + std::to_string(level) +
+                                    " is outside -1 to 9");
+    }
+    const int result = deflateInit(stream_.get(), level);
+    if (result != Z_OK) throw std::runtime_error(std::string("Deflate failed: ") + zError(result));
+}
+
+TDeflateStream::~TDeflateStream() { deflateEnd(stream_.get()); }
+
+void TDeflateStream::Write(std::string_view bytes) {
+    if (finished_) throw std::logic_error("TDeflateStream: written after Finish");
+    Run(bytes, false);
+}
+
+std::string TDeflateStream::Finish() {
+    if (finished_) throw std::logic_error("TDeflateStream: finished twice");
+    Run({}, true);
+    finished_ = true;
+    out_.shrink_to_fit();  // kept while the pages are written
+    return std::move(out_);
+}
+
+void TDeflateStream::Run(std::string_view bytes, bool finish) {
+    constexpr std::size_t kPiece = 1 << 16;  // of input and of output at a time
+    z_stream& stream = *stream_;
+    char buffer[kPiece];
+    while (true) {
+        const std::size_t piece = std::min(bytes.size(), kPiece);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = static_cast<uInt>(piece);
+        const bool last = finish && piece == bytes.size();
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = static_cast<uInt>(sizeof buffer);
+            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (result == Z_STREAM_ERROR) throw std::runtime_error(std::string("Deflate failed: ") + zError(result));
+            out_.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0 || (last && result != Z_STREAM_END));
+        bytes.remove_prefix(piece);
+        if (bytes.empty()) return;
+    }
+}
+
+std::string Inflate(std::string_view deflated, std::size_t size) {
+    // One byte more than expected, so that longer data shows as such.
+    std::string out(size + 1, '\0');
+    uLongf made = static_cast<uLongf>(out.size());
+    uLong read = static_cast<uLong>(deflated.size());
+    const int result = uncompress2(reinterpret_cast<Bytef*>(out.data()), &made,
+                                   reinterpret_cast<const Bytef*>(deflated.data()), &read);
+    if (result != Z_OK || made != size || read != deflated.size()) {
+        throw std::runtime_error(std::string("Inflate failed: ") +
+                                 (result != Z_OK ? zError(result) : "not the expected size"));
+    }
     out.resize(size);
     return out;
 }

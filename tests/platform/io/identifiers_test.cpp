@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace lk63::platform {
 namespace {
@@ -51,6 +52,19 @@ TEST(Md5, MatchesTheReferenceVectors) {
 TEST(Md5, ALongInputIsHashedWhole) {
     // Far more than one 64-byte block, so the state carries across many updates.
     EXPECT_EQ(Md5Hex(std::string(1000000, 'a')), "7707d6ae4e027c70eea2a935c2296f21");
+}
+
+TEST(Md5, PiecesGiveTheDigestOfTheWhole) {
+    const std::string whole =
+        "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{65}, whole.size()}) {
+        TMd5 md5;
+        md5.Add("");
+        for (std::size_t at = 0; at < whole.size(); at += piece) md5.Add(std::string_view(whole).substr(at, piece));
+        EXPECT_EQ(md5.Hex(), "57edf4a22be3c955ac49da2e2107b67a") << "pieces of " << piece;
+    }
+    TMd5 none;
+    EXPECT_EQ(none.Hex(), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 }  // namespace
