@@ -90,12 +90,29 @@ std::string TVariant::ToUtf8() const {
         std::string operator()(TDateTime v) const { return DateTimeText(v); }
         std::string operator()(bool v) const { return v ? "True" : "False"; }
     };
-    return std::visit(Visitor{}, data_);
+    return std::visit(Visitor{}, Data());
 }
 
 std::u16string TVariant::ToText() const {
-    if (const auto* wide = std::get_if<std::u16string>(&data_)) return *wide;
-    return platform::Utf8ToUtf16(ToUtf8());
+    std::u16string text;
+    AppendText(text);
+    return text;
+}
+
+void TVariant::AppendText(std::u16string& out, std::size_t roomAfter) const {
+    if (const auto* wide = std::get_if<std::u16string>(&Data())) {
+        out.reserve(out.size() + wide->size() + roomAfter);
+        out += *wide;
+    } else if (const auto* text = std::get_if<std::string>(&Data())) {
+        platform::AppendUtf16(out, *text, roomAfter);
+    } else {
+        platform::AppendUtf16(out, ToUtf8(), roomAfter);
+    }
+}
+
+const TVariant::TData& TVariant::Null() {
+    static const TData null;
+    return null;
 }
 
 }  // namespace lk63

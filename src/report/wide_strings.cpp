@@ -1,10 +1,13 @@
 #include "report/wide_strings.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace lk63 {
 
 std::u16string TWideStrings::Text() const {
     std::size_t size = 0;
-    for (const TLine& line : lines_) size += line.Length + 2;
+    for (const TLine& line : lines_) size += std::size_t{line.Length} + 2;
     std::u16string out;
     out.reserve(size);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -17,19 +20,32 @@ std::u16string TWideStrings::Text() const {
 void TWideStrings::SetText(std::u16string&& text) {
     text_ = std::move(text);
     lines_.clear();
+    // Room for every line at once: a memo may hold a hundred thousand.
+    std::size_t breaks = 0;
+    for (std::size_t k = 0; k < text_.size(); ++k) {
+        const char16_t c = text_[k];
+        breaks += static_cast<std::size_t>(c == u'\n' || c == u'\u2028' ||
+                                           (c == u'\r' && (k + 1 == text_.size() || text_[k + 1] != u'\n')));
+    }
+    lines_.reserve(breaks + 1);
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text_.size()) {
         const char16_t c = text_[i];
         if (c == u'\r' || c == u'\n' || c == u'\u2028') {
-            lines_.push_back({start, i - start});
+            AddLine(start, i - start);
             i += (c == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n') ? 2 : 1;
             start = i;
         } else {
             ++i;
         }
     }
-    if (start < text_.size()) lines_.push_back({start, text_.size() - start});
+    if (start < text_.size()) AddLine(start, text_.size() - start);
+}
+
+void TWideStrings::AddLine(std::size_t start, std::size_t length) {
+    if (start + length > UINT32_MAX) throw std::length_error("a memo text of more than 4 Gi characters");
+    lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
 }
 
 std::vector<std::u16string> TWideStrings::Lines() const {
@@ -40,7 +56,7 @@ std::vector<std::u16string> TWideStrings::Lines() const {
 }
 
 void TWideStrings::Add(std::u16string_view line) {
-    lines_.push_back({text_.size(), line.size()});
+    AddLine(text_.size(), line.size());
     text_ += line;
 }
 

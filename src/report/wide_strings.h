@@ -2,6 +2,7 @@
 // An ordered list of UTF-16 text lines: the text of a memo.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -41,10 +42,12 @@ public:
     friend bool operator==(const TWideStrings& a, const TWideStrings& b);
 
 private:
+    // A memo may hold a hundred thousand lines: 32-bit positions halve them.
     struct TLine {
-        std::size_t Start = 0;
-        std::size_t Length = 0;
+        std::uint32_t Start = 0;
+        std::uint32_t Length = 0;
     };
+    void AddLine(std::size_t start, std::size_t length);
     std::u16string text_;
     std::vector<TLine> lines_;
 };

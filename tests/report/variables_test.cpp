@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "report/error_list.h"
 
 namespace lk63 {
@@ -40,6 +42,49 @@ TEST(Variables, WritingReplacesTheEntryWhateverTheCaseAndReadingAnAbsentOneGives
     EXPECT_EQ(v.Items(1).Name, "Код для заказа");
     EXPECT_TRUE(v.Get("Нет такой").IsNull());
     EXPECT_TRUE(TrpVariables().Get("x").IsNull());
+}
+
+// A note of megabytes goes from a variable to the memo that prints it and
+// into its Value: copies share the text, and replacing one leaves the others.
+TEST(Variant, CopiesShareOneTextAndAssigningOneLeavesTheOthers) {
+    TVariant note(std::string(1 << 20, 'x'));
+    TVariant copy = note;
+    const auto* original = std::get_if<std::string>(&note.Data());
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(std::get_if<std::string>(&copy.Data()), original);
+    note = TVariant(7);
+    EXPECT_EQ(copy, TVariant(std::string(1 << 20, 'x')));
+    EXPECT_EQ(note, TVariant(7));
+    EXPECT_NE(copy, note);
+    EXPECT_TRUE(TVariant().IsNull());
+    EXPECT_EQ(TVariant(), TVariant());
+    EXPECT_NE(TVariant(), TVariant(std::string()));
+}
+
+TEST(Variant, AppendsWhatItPrintsAfterTheTextThere) {
+    const struct {
+        const char* Label;
+        TVariant Value;
+        std::u16string Printed;
+    } cases[] = {
+        {"null", TVariant(), u""},
+        {"UTF-8", std::string("Строка\r\nвторая 😀"), u"Строка\r\nвторая 😀"},
+        {"ill-formed UTF-8", std::string("a\xFF"), u"a\uFFFD"},
+        {"UTF-16", std::u16string(u"Ω line"), u"Ω line"},
+        {"integer", 42, u"42"},
+        {"float", 0.25, u"0.25"},
+        {"boolean", false, u"False"},
+        {"date", TDateTime{45000.5}, u"15.03.2023 12:00:00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.Value.ToText(), c.Printed) << c.Label;
+        std::u16string out = u"[";
+        c.Value.AppendText(out, 1);
+        const std::size_t room = out.capacity() - out.size();
+        out += u']';
+        EXPECT_EQ(out, u"[" + c.Printed + u"]") << c.Label;
+        EXPECT_GE(room, 1u) << c.Label;
+    }
 }
 
 TEST(ErrorList, IsSortedIgnoringCaseAndKeepsEachTextOnce) {
