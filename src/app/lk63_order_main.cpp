@@ -185,7 +185,7 @@ int Pdf(const std::vector<std::string>& args) {
     if (!outputGiven) throw TUsageError("pdf needs -o OUT.pdf");
     if (output.empty()) throw TUsageError("-o needs the path of the PDF file");
 
-    const lk63::TOrder order = lk63::ParseOrder(lk63::ReadOrderText(file));
+    lk63::TOrder order = lk63::ParseOrder(lk63::ReadOrderText(file));
     lk63::TQuestionnaire q;
     lk63::ApplyChoices(q, order);
     lk63::RequireComplete(q);

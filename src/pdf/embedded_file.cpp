@@ -30,13 +30,48 @@ std::string NameObject(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+std::string UpperCase(std::string hex) {
+    std::transform(hex.begin(), hex.end(), hex.begin(), [](char c) { return c >= 'a' ? c - 'a' + 'A' : c; });
+    return hex;
+}
+
+}  // namespace
+
 TrpPackedAttachment PackAttachment(const TrpAttachment& attachment, bool compressed) {
+    if (attachment.Packed.valid()) {
+        TrpPackedAttachment packed = attachment.Packed.get();
+        if (packed.Compressed && !compressed) {
+            packed.Data = platform::Inflate(packed.Data, packed.Size);
+            packed.Compressed = false;
+        }
+        return packed;
+    }
     TrpPackedAttachment packed;
     packed.Data = compressed ? platform::Deflate(attachment.Data, 1) : attachment.Data;
-    packed.Md5 = platform::Md5Hex(attachment.Data);
-    std::transform(packed.Md5.begin(), packed.Md5.end(), packed.Md5.begin(),
-                   [](char c) { return c >= 'a' ? c - 'a' + 'A' : c; });
+    packed.Md5 = UpperCase(platform::Md5Hex(attachment.Data));
+    packed.Size = attachment.Data.size();
+    packed.Compressed = compressed;
     return packed;
+}
+
+void PackAhead(TrpAttachment& attachment, TrpAttachmentSource source) {
+    attachment.Data.clear();
+    attachment.Packed = std::async(std::launch::async, [source = std::move(source)] {
+                            platform::TDeflateStream deflated(1);
+                            platform::TMd5 md5;
+                            TrpPackedAttachment packed;
+                            source([&](std::string_view piece) {
+                                deflated.Write(piece);
+                                md5.Add(piece);
+                                packed.Size += piece.size();
+                            });
+                            packed.Data = deflated.Finish();
+                            packed.Md5 = UpperCase(md5.Hex());
+                            packed.Compressed = true;
+                            return packed;
+                        }).share();
 }
 
 int WriteAttachment(TrpPDFOutput& out, const TrpAttachment& attachment, bool compressed,
@@ -46,7 +81,7 @@ int WriteAttachment(TrpPDFOutput& out, const TrpAttachment& attachment, bool com
     const std::string& md5 = packed.Md5;
     out.WriteLine(ObjectHeader(stream));
     out.WriteLine("<< /Type /EmbeddedFile /Subtype " + NameObject(attachment.MimeType) + " /Params << /Size " +
-                  std::to_string(attachment.Data.size()) + " /CheckSum <" + md5 + "> >> /Length " +
+                  std::to_string(packed.Size) + " /CheckSum <" + md5 + "> >> /Length " +
                   std::to_string(data.size()) + (compressed ? " /Filter /FlateDecode" : "") + " >>");
     out.WriteLine("stream");
     out.Write(data);

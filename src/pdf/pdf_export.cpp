@@ -27,9 +27,6 @@
 namespace lk63 {
 namespace {
 
-// Attachments from this size on are packed on a thread of their own.
-constexpr std::size_t kPackAheadSize = 256 * 1024;
-
 // The sink of a file run: every write checked, the target replaced only on Commit.
 class TrpFileSink : public TrpPDFSink {
 public:
@@ -122,7 +119,7 @@ bool TrpPDFExport::ExportTo(TrpReport& report, TrpExportPages& pages) {
     // A large attachment is packed while the pages are written.
     for (const TrpAttachment& attachment : Attachments) {
         std::future<TrpPackedAttachment>& packed = packedAttachments_.emplace_back();
-        if (Compressed && attachment.Data.size() >= kPackAheadSize)
+        if (Compressed && !attachment.Packed.valid() && attachment.Data.size() >= kPackAheadSize)
             packed = std::async(std::launch::async, [&attachment] { return PackAttachment(attachment, true); });
     }
 

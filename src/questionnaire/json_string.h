@@ -4,6 +4,8 @@
 // one at a time.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,25 @@ bool IsWellFormedUtf8(std::string_view text);
 void AppendJsonString(std::string& out, std::string_view text);
 // The bytes AppendJsonString appends for `text`, quotes included.
 std::size_t JsonStringSize(std::string_view text);
+
+// Writes `text` as a JSON string, in pieces of some ten kilobytes: a
+// well-formed text as AppendJsonString quotes it, any other as the order's
+// JSON writer mends it (bad bytes as U+FFFD).
+void WriteJsonString(std::string_view text, const std::function<void(std::string_view)>& write);
+
+// A long text value taken out of a JSON document before it is parsed: the
+// general parser would hold it three times over while reading it.
+struct TTakenJsonText {
+    std::string Rest;  // the document with that value written as ""
+    std::string Text;  // the value, its escapes resolved
+};
+// The string value of `key` in the top-level object of `json`. Nothing when
+// the document does not look like such an object, the key is not written
+// plainly (without escapes) exactly once, or the value is not a valid JSON
+// string (a control character, a bad escape, a lone surrogate, ill-formed
+// UTF-8). Where `json` is valid, `Rest` parses as it with the value emptied;
+// where it is not, `Rest` is not valid either or nothing is given, so a
+// failure of `Rest` is to be told by parsing `json` itself.
+std::optional<TTakenJsonText> TakeJsonText(std::string_view json, std::string_view key);
 
 }  // namespace lk63

@@ -49,6 +49,14 @@ std::string OptionalText(const json& doc, const char* key) {
     return it->get<std::string>();
 }
 
+// The same, taken out of the document: a note may hold megabytes.
+std::string TakeText(json& doc, const char* key) {
+    auto it = doc.find(key);
+    if (it == doc.end() || it->is_null()) return {};
+    if (!it->is_string()) throw TOrderError(std::string("\"") + key + "\": expected a text");
+    return std::move(it->get_ref<std::string&>());
+}
+
 bool FitsLongLong(const json& number) {
     return !number.is_number_unsigned() ||
            number.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX);
@@ -212,12 +220,25 @@ TOrder ParseOrder(std::string_view text) {
         return true;
     };
     json doc;
-    try {
-        doc = json::parse(text.begin(), text.end(), refuseDuplicates);
-    } catch (const json::exception& e) {  // a syntax error, or a number beyond any type
-        // The library's text names the byte position; keep its first line only.
-        std::string what = e.what();
-        throw TOrderError("invalid JSON: " + what.substr(0, what.find('\n')), TOrderFailure::InvalidJson);
+    // A long note is read apart: the parser would hold it three times over.
+    // Where the rest does not parse, the whole text is parsed for its error.
+    std::optional<TTakenJsonText> note = TakeJsonText(text, "note");
+    if (note) {
+        try {
+            doc = json::parse(note->Rest.begin(), note->Rest.end(), refuseDuplicates);
+        } catch (const std::exception&) {
+            keys.clear();
+            note.reset();
+        }
+    }
+    if (!note) {
+        try {
+            doc = json::parse(text.begin(), text.end(), refuseDuplicates);
+        } catch (const json::exception& e) {  // a syntax error, or a number beyond any type
+            // The library's text names the byte position; keep its first line only.
+            std::string what = e.what();
+            throw TOrderError("invalid JSON: " + what.substr(0, what.find('\n')), TOrderFailure::InvalidJson);
+        }
     }
     if (!doc.is_object()) throw TOrderError("expected a JSON object");
     static const char* const kKeys[] = {"format",      "organisation", "address",    "contact",
@@ -249,7 +270,7 @@ TOrder ParseOrder(std::string_view text) {
     order.Organisation = OptionalText(doc, "organisation");
     order.Address = OptionalText(doc, "address");
     order.Contact = OptionalText(doc, "contact");
-    order.Note = OptionalText(doc, "note");
+    order.Note = note ? std::move(note->Text) : TakeText(doc, "note");
     order.Quantity = QuantityText(doc);
     order.Breaker = Choices(doc, "breaker", TGroup::Breaker);
     order.Accessories = Choices(doc, "accessories", TGroup::Accessory);
@@ -288,6 +309,8 @@ std::string ReadOrderText(const std::string& path) {
     // A saved questionnaire may be larger than ORDER.json; what it is shows
     // in its first bytes.
     std::string text;
+    // A file tells its size: the text grows once.
+    if (S_ISREG(status.st_mode)) text.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[1 << 16];
     const auto isPdf = [&text] { return text.compare(0, 5, "%PDF-") == 0; };
     while (true) {
@@ -318,17 +341,15 @@ std::string ReadOrderText(const std::string& path) {
     }
 }
 
-std::string OrderJson(TOrder order, const TQuestionnaire& q) {
+TOrderJsonFrame OrderJsonFrame(TOrder order, const TQuestionnaire& q) {
     nlohmann::ordered_json out;
     out["format"] = kOrderFormat;
     out["organisation"] = std::move(order.Organisation);
     out["address"] = std::move(order.Address);
     out["contact"] = std::move(order.Contact);
     out["quantity"] = std::move(order.Quantity);
-    // A well-formed note is quoted below, as the writer would but faster;
-    // the writer keeps to itself what it must mend.
-    const bool quoteNoteHere = IsWellFormedUtf8(order.Note);
-    out["note"] = quoteNoteHere ? std::string() : std::move(order.Note);
+    // The note is put in its place afterwards, quoted faster than the writer would.
+    out["note"] = std::string();
     for (const auto& [key, group] : {std::pair{"breaker", TGroup::Breaker}, std::pair{"accessories", TGroup::Accessory}}) {
         nlohmann::ordered_json choices = nlohmann::ordered_json::array();
         for (int row = 0; row < TQuestionnaire::RowCount(group); ++row) {
@@ -344,21 +365,27 @@ std::string OrderJson(TOrder order, const TQuestionnaire& q) {
     out["composition"] = texts.Composition;
     // Texts that are not well-formed UTF-8 are kept, their bad bytes as U+FFFD.
     std::string text = out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (quoteNoteHere) {
-        // The first line that starts with this key is the note's: no text
-        // value holds a line break of its own.
-        static constexpr std::string_view kNoteLine = "\n  \"note\": \"\"";
-        const std::size_t at = text.find(kNoteLine);
-        if (at == std::string::npos) throw std::logic_error("the order's JSON has no note");
-        const std::size_t quotes = at + kNoteLine.size() - 2;
-        std::string whole;
-        whole.reserve(text.size() - 2 + JsonStringSize(order.Note) + 1);  // and the closing line break
-        whole.append(text, 0, quotes);
-        AppendJsonString(whole, order.Note);
-        whole.append(text, quotes + 2);
-        text = std::move(whole);
-    }
-    text += '\n';
+    // The first line that starts with this key is the note's: no text value
+    // holds a line break of its own.
+    static constexpr std::string_view kNoteLine = "\n  \"note\": \"\"";
+    const std::size_t at = text.find(kNoteLine);
+    if (at == std::string::npos) throw std::logic_error("the order's JSON has no note");
+    const std::size_t quotes = at + kNoteLine.size() - 2;
+    TOrderJsonFrame frame;
+    frame.After = text.substr(quotes + 2) + '\n';
+    text.resize(quotes);
+    frame.Before = std::move(text);
+    return frame;
+}
+
+std::string OrderJson(TOrder order, const TQuestionnaire& q) {
+    const std::string note = std::move(order.Note);
+    const TOrderJsonFrame frame = OrderJsonFrame(std::move(order), q);
+    std::string text;
+    text.reserve(frame.Before.size() + JsonStringSize(note) + frame.After.size());
+    text += frame.Before;
+    WriteJsonString(note, [&text](std::string_view piece) { text += piece; });
+    text += frame.After;
     text.shrink_to_fit();  // kept until the document is written
     return text;
 }

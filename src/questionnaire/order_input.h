@@ -99,6 +99,14 @@ std::string ReadOrderText(const std::string& path);
 // option texts, then for reference the description, order code and
 // composition derived from them. `q` must be complete.
 std::string OrderJson(TOrder order, const TQuestionnaire& q);
+// OrderJson's text around the note, for a note too large to be held twice:
+// OrderJson(order, q) is Before, the note as WriteJsonString writes it, and
+// After. `order.Note` is not read.
+struct TOrderJsonFrame {
+    std::string Before;
+    std::string After;
+};
+TOrderJsonFrame OrderJsonFrame(TOrder order, const TQuestionnaire& q);
 
 // Applies the order's choices top to bottom; with `stopAt`, only the rows above it.
 void ApplyChoices(TQuestionnaire& q, const TOrder& order, std::optional<TRowRef> stopAt = {});

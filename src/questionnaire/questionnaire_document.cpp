@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/unicode.h"
+#include "questionnaire/json_string.h"
 #include "questionnaire/order_input.h"
 #include "questionnaire/report_template.h"
 #include "questionnaire/report_texts.h"
@@ -54,25 +55,57 @@ TQuestionnaireDocument::TQuestionnaireDocument(const TQuestionnaire& questionnai
 
 TQuestionnaireDocument::~TQuestionnaireDocument() = default;
 
-std::string NoteText(std::string_view note) {
-    std::string text = platform::ToNfc(note);
+std::string NoteText(std::string_view note) { return NoteText(std::string(note)); }
+
+std::string NoteText(std::string&& note) {
+    std::string text = platform::ToNfc(std::move(note));
     std::replace(text.begin(), text.end(), '\t', ' ');
     return text;
 }
 
-TSavePreparation TQuestionnaireDocument::Prepare(const TReportFields& fields) {
+std::string PrintedNote(std::string_view note) { return TrimNote(NoteText(note)); }
+
+std::string PrintedNote(std::string&& note) { return TrimNote(NoteText(std::move(note))); }
+
+namespace {
+
+// The order the pages show, as its attachment. A long note is packed on a
+// thread of its own while the pages are made, read from the very text the
+// report prints: it is never held a second time, nor quoted whole.
+TrpAttachment OrderAttachment(TOrder order, const TVariant& note, const TQuestionnaire& q) {
+    TrpAttachment attachment;
+    attachment.Name = kOrderAttachment;
+    attachment.MimeType = "application/json";
+    attachment.Description = "Данные заказа (ORDER.json)";
+    const std::string& text = std::get<std::string>(note.Data());
+    if (text.size() < kPackAheadSize) {
+        order.Note = text;
+        attachment.Data = OrderJson(std::move(order), q);
+        return attachment;
+    }
+    PackAhead(attachment, [frame = OrderJsonFrame(std::move(order), q), note](const auto& write) {
+        write(frame.Before);
+        WriteJsonString(std::get<std::string>(note.Data()), write);
+        write(frame.After);
+    });
+    return attachment;
+}
+
+}  // namespace
+
+TSavePreparation TQuestionnaireDocument::Prepare(TReportFields fields) {
     // Texts are kept composed: "и" + U+0306 is printed and read back as "й".
     TReportFields clean;
     clean.Organisation = platform::ToNfc(SingleLineText(fields.Organisation));
     clean.Address = platform::ToNfc(SingleLineText(fields.Address));
     clean.Contact = platform::ToNfc(SingleLineText(fields.Contact));
     clean.Quantity = SingleLineText(fields.Quantity);
-    // Line breaks become CR LF before the several-lines test.
-    trimmedNote_ = TrimNote(NoteText(fields.Note));
-    clean.Note = trimmedNote_;
+    // Line breaks become CR LF before the several-lines test. The variable
+    // and the attachment share the text.
+    const TVariant note(PrintedNote(std::move(fields.Note)));
     if (!IsPrintableQuantity(clean.Quantity)) return TSavePreparation::BadQuantity;
 
-    FillReportVariables(*report_, questionnaire_, clean, rpUserDataSet3);
+    FillReportVariables(*report_, questionnaire_, clean, note, rpUserDataSet3);
     export_.Attachments.clear();
     if (AttachOrder && questionnaire_.SaveEnabled()) {
         TOrder order;
@@ -80,9 +113,7 @@ TSavePreparation TQuestionnaireDocument::Prepare(const TReportFields& fields) {
         order.Address = std::move(clean.Address);
         order.Contact = std::move(clean.Contact);
         order.Quantity = std::move(clean.Quantity);
-        order.Note = std::move(clean.Note);
-        export_.Attachments.push_back(
-            {kOrderAttachment, "application/json", "Данные заказа (ORDER.json)", OrderJson(std::move(order), questionnaire_)});
+        export_.Attachments.push_back(OrderAttachment(std::move(order), note, questionnaire_));
     }
     return report_->PreparePages() ? TSavePreparation::Prepared : TSavePreparation::Failed;
 }

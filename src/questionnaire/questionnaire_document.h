@@ -30,6 +30,12 @@ enum class TSavePreparation {
 std::string SingleLineText(std::string_view text);
 // The note as the model keeps it: composed (NFC), a tab a space.
 std::string NoteText(std::string_view note);
+std::string NoteText(std::string&& note);
+// The note as it is printed and attached, and as the window shows it after
+// a save: NoteText trimmed, its line breaks CR LF.
+std::string PrintedNote(std::string_view note);
+// The same of a note handed over: a long note is made so where it is.
+std::string PrintedNote(std::string&& note);
 
 class TQuestionnaireDocument {
 public:
@@ -40,12 +46,12 @@ public:
     TQuestionnaireDocument(const TQuestionnaireDocument&) = delete;
     TQuestionnaireDocument& operator=(const TQuestionnaireDocument&) = delete;
 
-    // Steps up to the dialog: the note is trimmed (TrimmedNote gives what the
-    // window shows afterwards), the texts cleaned and composed (NFC), the
-    // quantity checked, the seven variables and the composition count set,
-    // the pages prepared, and the order to attach made of the same texts.
-    TSavePreparation Prepare(const TReportFields& fields);
-    [[nodiscard]] const std::string& TrimmedNote() const { return trimmedNote_; }
+    // Steps up to the dialog: the texts cleaned and composed (NFC), the note
+    // made PrintedNote, the quantity checked, the seven variables and the
+    // composition count set, the pages prepared, and the order to attach
+    // made of the same texts. The fields are taken over: a note may hold
+    // megabytes, and the raw one is gone before the pages are made.
+    TSavePreparation Prepare(TReportFields fields);
 
     // After a successful Prepare: writes the prepared pages to `path`, which
     // the export keeps as its FileName for the next save. False on an error,
@@ -66,7 +72,6 @@ private:
     TrpUserDataSet rpUserDataSet1, rpUserDataSet2, rpUserDataSet3;
     std::unique_ptr<TrpReport> report_;
     TrpPDFExport export_;
-    std::string trimmedNote_;
 };
 
 }  // namespace lk63

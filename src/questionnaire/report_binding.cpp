@@ -53,7 +53,13 @@ void ConnectReportDataSets(const TQuestionnaire& questionnaire, TrpUserDataSet& 
 
 void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
                          TrpUserDataSet& rpUserDataSet3) {
-    std::string note = TrimNote(fields.Note);
+    FillReportVariables(report, questionnaire, fields, TVariant(TrimNote(fields.Note)), rpUserDataSet3);
+}
+
+void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
+                         const TVariant& trimmedNote, TrpUserDataSet& rpUserDataSet3) {
+    const auto* text = std::get_if<std::string>(&trimmedNote.Data());
+    const std::string_view note = text ? std::string_view(*text) : std::string_view();
     const TDerivedTexts& texts = questionnaire.Texts();
     rpUserDataSet3.RangeEnd = TrpRangeEnd::reCount;
     rpUserDataSet3.RangeEndCount = static_cast<int>(texts.Composition.size());
@@ -63,7 +69,8 @@ void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire,
     v.Set("ФИО контактного лица", QuoteLiteral(fields.Contact));
     v.Set("Количество данного типоисполнения", QuoteLiteral(fields.Quantity));
     v.Set("Описание", QuoteLiteral(texts.Description));
-    v.Set("Дополнительные сведения", note.find("\r\n") == std::string::npos ? QuoteLiteral(note) : std::move(note));
+    v.Set("Дополнительные сведения",
+          note.find("\r\n") == std::string_view::npos ? TVariant(QuoteLiteral(note)) : trimmedNote);
     v.Set("Код для заказа", QuoteLiteral(texts.OrderCode));
 }
 

@@ -22,5 +22,10 @@ void ConnectReportDataSets(const TQuestionnaire& questionnaire, TrpUserDataSet& 
 // is passed raw, anything else quoted.
 void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
                          TrpUserDataSet& rpUserDataSet3);
+// The same with the note trimmed already (TrimNote) and given as a text
+// value, which the variable of a note of several lines shares: a note of
+// megabytes is not copied. `fields.Note` is not read.
+void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
+                         const TVariant& trimmedNote, TrpUserDataSet& rpUserDataSet3);
 
 }  // namespace lk63

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace lk63 {
 namespace {
@@ -79,6 +82,104 @@ TEST(JsonString, QuotesAsTheGeneralWriterDoes) {
         }
         ExpectAsTheWriter(text);
         if (HasFatalFailure()) return;
+    }
+}
+
+// In pieces, across the piece size, as the order's attachment is packed.
+TEST(JsonString, WritesInPiecesWhatTheWholeQuotingGives) {
+    std::string escapes;
+    for (int i = 0; i < 20000; ++i) escapes += "Строка \"примечания\"\\\t" + std::to_string(i) + "\r\n\x01";
+    for (const std::string& text : {std::string(), std::string("plain"), escapes, std::string(40000, 'x'),
+                                   "ill-formed \xFF\xD0 " + escapes}) {
+        std::string written;
+        std::size_t pieces = 0;
+        WriteJsonString(text, [&](std::string_view piece) {
+            written += piece;
+            ++pieces;
+        });
+        const std::string expected =
+            nlohmann::ordered_json(text).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        EXPECT_EQ(written, expected) << text.size() << " bytes";
+        if (IsWellFormedUtf8(text)) {
+            EXPECT_EQ(pieces, text.size() / (16 * 1024) + 1) << text.size() << " bytes";
+        }
+    }
+}
+
+// The order with its note emptied, as the general parser reads it.
+nlohmann::json WithoutNote(nlohmann::json doc) {
+    doc["note"] = "";
+    return doc;
+}
+
+TEST(JsonString, TakesATextValueOutAsTheParserReadsIt) {
+    const char* const documents[] = {
+        R"({"note": "plain"})",
+        R"({"note":"Строка\r\nвторая \"в кавычках\" \\ \/ \b\f\n\t"})",
+        R"({"note": "\u0041\u00e9\u20BD\ud83d\ude00\u0000 end"})",
+        R"( { "quantity" : 2 , "note" : "" , "breaker" : [ 1 , "a \" ] b" ] } )",
+        R"({"organisation": {"note": "inner", "x": ["}", "{"]}, "note": "outer", "notes": "other"})",
+        R"({"contact": "x\"}", "note": "after a quote and a brace", "format": 1, "flag": true, "none": null})",
+        "{\n\t\"note\":\r\n\"across lines\"\n}",
+        R"({"a": [[], {}, [{"b": -1.5e3}]], "note": "nested before"})",
+    };
+    for (const char* document : documents) {
+        const std::optional<TTakenJsonText> taken = TakeJsonText(document, "note");
+        ASSERT_TRUE(taken) << document;
+        const nlohmann::json whole = nlohmann::json::parse(document);
+        EXPECT_EQ(taken->Text, whole["note"].get<std::string>()) << document;
+        EXPECT_EQ(nlohmann::json::parse(taken->Rest), WithoutNote(whole)) << document;
+    }
+}
+
+TEST(JsonString, LeavesToTheParserWhatItCannotTakePlainly) {
+    const char* const documents[] = {
+        R"({"quantity": 2})",                                // no note
+        R"({"note": 5})",                                    // not a text
+        R"({"note": null})",
+        R"({"note": {"a": "b"}})",
+        R"({"\u006eote": "escaped key"})",                   // the key is the note's, written otherwise
+        R"({"note": "one", "note": "two"})",                 // twice
+        "{\"note\": \"control \x01 character\"}",
+        R"({"note": "bad escape \x41"})",
+        R"({"note": "lone surrogate \ud800"})",
+        R"({"note": "low surrogate \udc00 first"})",
+        R"({"note": "high then not low \ud800\u0041"})",
+        R"({"note": "short escape \u12"})",
+        "{\"note\": \"ill-formed \xC0\x80\"}",
+        R"({"note": "never closed})",
+        R"(["note", "an array"])",
+        "\xEF\xBB\xBF{\"note\": \"after a byte order mark\"}",
+    };
+    for (const char* document : documents) EXPECT_FALSE(TakeJsonText(document, "note")) << document;
+}
+
+// Whatever the damage, what was taken parses exactly when the whole
+// document does, and then to the same values.
+TEST(JsonString, WhatWasTakenParsesExactlyWhenTheWholeDocumentDoes) {
+    const std::string valid =
+        R"({"organisation": "ООО \"Ромашка\"", "quantity": 2, "note": "Строка 1\r\nСтрока \"2\" \\ \u0416",)"
+        R"( "breaker": [4, 5, "ЛК63-19-2500S", 0], "accessories": [{"a": ["]", "}"]}, null, true]})";
+    const std::string damage[] = {"\"", "\\", "{", "}", "[", "]", ",", ":", " ", "\x01", "\xD0", "u", "\\u", "x"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> where(0, valid.size() - 1), what(0, std::size(damage) - 1);
+    std::uniform_int_distribution<int> how(0, 2);
+    for (int n = 0; n < 20000; ++n) {
+        std::string document = valid;
+        const std::size_t at = where(random);
+        switch (how(random)) {
+            case 0: document.insert(at, damage[what(random)]); break;
+            case 1: document.erase(at, 1); break;
+            default: document.replace(at, 1, damage[what(random)]); break;
+        }
+        const std::optional<TTakenJsonText> taken = TakeJsonText(document, "note");
+        if (!taken) continue;
+        const bool wholeParses = nlohmann::json::accept(document);
+        ASSERT_EQ(nlohmann::json::accept(taken->Rest), wholeParses) << testing::PrintToString(document);
+        if (!wholeParses) continue;
+        const nlohmann::json whole = nlohmann::json::parse(document);
+        ASSERT_EQ(taken->Text, whole["note"].get<std::string>()) << testing::PrintToString(document);
+        ASSERT_EQ(nlohmann::json::parse(taken->Rest), WithoutNote(whole)) << testing::PrintToString(document);
     }
 }
 

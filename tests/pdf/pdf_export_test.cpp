@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "inflate.h"
@@ -333,6 +335,48 @@ TEST_F(PdfExportTest, AttachmentsAreEmbeddedFilesReadersList) {
         EXPECT_NE(pdf.find("/AFRelationship /Data\r\n"), std::string::npos);
         EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/AF \[\d+ 0 R \d+ 0 R \])")));
     }
+}
+
+// A large file packed on its own thread as it is made, piece by piece: the
+// document is the one its whole data gives, deflated or (inflated again) not.
+TEST_F(PdfExportTest, AFilePackedAheadInPiecesGivesTheDocumentOfItsWholeData) {
+    std::string data = "{\"note\": \"";
+    for (int i = 0; i < 30000; ++i) data += "Строка примечания " + std::to_string(i) + "\\r\\n";
+    data += "\"}\n";
+    for (const bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        TPages first(2), second(2);
+        export_.Compressed = compressed;
+        export_.Attachments = {{"order.json", "application/json", "Данные заказа", data}};
+        const std::string whole = ExportToString(first);
+
+        TrpAttachment ahead;
+        ahead.Name = "order.json";
+        ahead.MimeType = "application/json";
+        ahead.Description = "Данные заказа";
+        PackAhead(ahead, [data](const auto& write) {
+            for (std::size_t at = 0; at < data.size(); at += 4099) write(std::string_view(data).substr(at, 4099));
+        });
+        EXPECT_TRUE(ahead.Data.empty());
+        export_.Attachments = {ahead};
+        const std::string packed = ExportToString(second);
+        EXPECT_EQ(test::MaskRunFields(packed), test::MaskRunFields(whole));
+    }
+}
+
+TEST_F(PdfExportTest, AFileThatCannotBePackedFailsTheRunAndLeavesNoFile) {
+    TPages pages(2);
+    TrpAttachment attachment;
+    attachment.Name = "order.json";
+    PackAhead(attachment, [](const auto& write) {
+        write("{\"note\": ");
+        throw std::runtime_error("the order cannot be written");
+    });
+    export_.Attachments = {attachment};
+    export_.FileName = folder_ / "out.pdf";
+    EXPECT_FALSE(export_.ExportTo(report_, pages));
+    ExpectShownError("the order cannot be written");
+    EXPECT_EQ(folder_.Names(), TNames{});
 }
 
 TEST_F(PdfExportTest, PageTagsAreReplacedWhateverTheirLetterCase) {

@@ -12,8 +12,12 @@
 #include "pdf/export_progress.h"
 #include "pdf/inflate.h"
 #include "pdf/pdf_check.h"
+#include "platform/io/deflate.h"
+#include "platform/io/md5.h"
 #include "platform/io/temp_folder.h"
+#include "platform/unicode.h"
 #include "questionnaire/choose.h"
+#include "questionnaire/order_input.h"
 #include "questionnaire/quantity.h"
 #include "questionnaire/questionnaire_document.h"
 #include "report/prepared_pages.h"
@@ -152,12 +156,41 @@ TEST_F(SaveCommand, SetsTheVariablesAsTheWindowWouldType) {
     EXPECT_EQ(Variable("ФИО контактного лица"), "'Иванов И. И.'");
     EXPECT_EQ(Variable("Количество данного типоисполнения"), "'007'");
     // Trimmed, its line breaks CR LF, and passed raw because it has several lines.
-    EXPECT_EQ(document_->TrimmedNote(), "Первая строка\r\nвторая строка");
+    EXPECT_EQ(PrintedNote(fields_.Note), "Первая строка\r\nвторая строка");
     EXPECT_EQ(Variable("Дополнительные сведения"), "Первая строка\r\nвторая строка");
 
     fields_.Note = " одна строка ";
     ASSERT_EQ(document_->Prepare(fields_), TSavePreparation::Prepared);
     EXPECT_EQ(Variable("Дополнительные сведения"), "'одна строка'");
+}
+
+// A note of megabytes is packed while the pages are made, from the text the
+// report prints: the attachment is the order a short note gives, to the byte.
+TEST_F(SaveCommand, ALongNoteIsAttachedAsAShortOneIs) {
+    std::string line = "Строка \"примечания\" \\ и\u0306\tконец\x01";
+    for (const std::size_t size : {std::size_t{1000}, kPackAheadSize - 200, kPackAheadSize + 1, 3 * kPackAheadSize}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        fields_.Note = "  \n";
+        while (fields_.Note.size() < size) fields_.Note += line + std::to_string(fields_.Note.size()) + "\n";
+        ASSERT_EQ(document_->Prepare(fields_), TSavePreparation::Prepared);
+        ASSERT_EQ(document_->PdfExport().Attachments.size(), 1u);
+        const TrpAttachment& attached = document_->PdfExport().Attachments[0];
+        EXPECT_EQ(attached.Packed.valid(), PrintedNote(fields_.Note).size() >= kPackAheadSize);
+
+        TOrder order;
+        order.Organisation = fields_.Organisation;
+        order.Address = fields_.Address;
+        order.Contact = fields_.Contact;
+        order.Quantity = fields_.Quantity;
+        order.Note = PrintedNote(fields_.Note);
+        const std::string expected = OrderJson(order, questionnaire_);
+        for (const bool compressed : {true, false}) {
+            const TrpPackedAttachment packed = PackAttachment(attached, compressed);
+            EXPECT_EQ(packed.Size, expected.size());
+            EXPECT_TRUE(packed.Data == (compressed ? platform::Deflate(expected, 1) : expected));
+            EXPECT_TRUE(platform::EqualsIgnoreCase(packed.Md5, platform::Md5Hex(expected))) << packed.Md5;
+        }
+    }
 }
 
 // A complete questionnaire with every option 0: one page, two fonts, named

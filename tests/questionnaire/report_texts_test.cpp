@@ -22,7 +22,21 @@ TEST(ReportTexts, NoteLineBreaksBecomeCrLfAndBlankEndsAreCut) {
         {"\x01not blank\x1F", "not blank"},
         {"Опросный\nлист", "Опросный\r\nлист"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TrimNote(c.Note), c.Expected) << c.Note;
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimNote(c.Note), c.Expected) << c.Note;
+        EXPECT_EQ(TrimNote(std::string(c.Note)), c.Expected) << c.Note << " handed over";
+    }
+}
+
+// A note of megabytes whose breaks are CR LF already is trimmed where it is.
+TEST(ReportTexts, ANoteHandedOverIsTrimmedInItsOwnBuffer) {
+    std::string note = "\r\n  ";
+    for (int i = 0; i < 10000; ++i) note += "Строка примечания " + std::to_string(i + 1) + "\r\n";
+    const std::string expected = note.substr(4, note.size() - 6);
+    const char* const buffer = note.data();
+    const std::string trimmed = TrimNote(std::move(note));
+    EXPECT_EQ(trimmed, expected);
+    EXPECT_EQ(trimmed.data(), buffer);
 }
 
 TEST(ReportTexts, QuotesAreDoubledInsideALiteral) {

@@ -51,15 +51,16 @@ void TMainForm::Save() {
     fields.Contact = Edit3->text().toStdString();
     fields.Quantity = Edit4->text().toStdString();
     fields.Note = Memo4->toPlainText().toStdString();
+    const std::string printedNote = PrintedNote(fields.Note);
     const TSavePreparation prepared = [&] {
         // Preparing shows no window of its own; the pointer tells that work goes on.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct TRestore {
             ~TRestore() { QApplication::restoreOverrideCursor(); }
         } restore;
-        return document_->Prepare(fields);
+        return document_->Prepare(std::move(fields));
     }();
-    ShowTrimmedNote(QString::fromStdString(document_->TrimmedNote()));
+    ShowTrimmedNote(QString::fromStdString(printedNote));
     switch (prepared) {
         case TSavePreparation::Prepared:
             break;
