@@ -1,5 +1,6 @@
 #include "platform/unicode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -71,45 +72,42 @@ void AppendUtf16(std::u16string& out, std::string_view text, std::size_t roomAft
         units += static_cast<std::size_t>((b & 0xC0) != 0x80) + static_cast<std::size_t>(b >= 0xF0);
     }
     const std::size_t base = out.size();
-    if (out.capacity() < base + units + roomAfter) out.reserve(base + units + roomAfter);
-    out.resize(base + units);
+    // One unit more than counted: the room test before each sequence then
+    // never grows the text of well-formed input.
+    const std::size_t needed = base + units + std::max<std::size_t>(roomAfter, 1);
+    if (out.capacity() < needed) out.reserve(needed);
+    out.resize(base + units + 1);
     char16_t* to = out.data() + base;
     char16_t* end = out.data() + out.size();
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     std::int32_t i = 0;
-    // Only ill-formed text can need more room than counted.
-    const auto makeRoom = [&](std::ptrdiff_t needed) {
-        if (end - to >= needed) return;
-        const auto at = to - out.data();
-        out.resize(out.size() + static_cast<std::size_t>(length - i) + 2);
-        to = out.data() + at;
-        end = out.data() + out.size();
-    };
     while (i < length) {
+        // Room for the most a sequence gives; only ill-formed text can need
+        // more than was counted.
+        if (end - to < 2) {
+            const auto at = to - out.data();
+            out.resize(out.size() + static_cast<std::size_t>(length - i) + 2);
+            to = out.data() + at;
+            end = out.data() + out.size();
+        }
         const std::uint8_t b = s[i];
         // ASCII and two-byte sequences (Cyrillic) take the short way.
         if (b < 0x80) {
-            makeRoom(1);
             *to++ = b;
             ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
-            makeRoom(1);
+        } else if (b >= 0xC2 && b <= 0xDF && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
             *to++ = static_cast<char16_t>(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
             i += 2;
-            continue;
-        }
-        UChar32 c = 0;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        if (c <= 0xFFFF) {
-            makeRoom(1);
-            *to++ = static_cast<char16_t>(c);
         } else {
-            makeRoom(2);
-            *to++ = static_cast<char16_t>(U16_LEAD(c));
-            *to++ = static_cast<char16_t>(U16_TRAIL(c));
+            UChar32 c = 0;
+            U8_NEXT_OR_FFFD(s, i, length, c);
+            if (c <= 0xFFFF) {
+                *to++ = static_cast<char16_t>(c);
+            } else {
+                *to++ = static_cast<char16_t>(U16_LEAD(c));
+                *to++ = static_cast<char16_t>(U16_TRAIL(c));
+            }
         }
     }
     out.resize(static_cast<std::size_t>(to - out.data()));

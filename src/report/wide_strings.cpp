@@ -20,14 +20,9 @@ std::u16string TWideStrings::Text() const {
 void TWideStrings::SetText(std::u16string&& text) {
     text_ = std::move(text);
     lines_.clear();
-    // Room for every line at once: a memo may hold a hundred thousand.
-    std::size_t breaks = 0;
-    for (std::size_t k = 0; k < text_.size(); ++k) {
-        const char16_t c = text_[k];
-        breaks += static_cast<std::size_t>(c == u'\n' || c == u'\u2028' ||
-                                           (c == u'\r' && (k + 1 == text_.size() || text_[k + 1] != u'\n')));
-    }
-    lines_.reserve(breaks + 1);
+    // Room for the lines at once: a memo may hold a hundred thousand, mostly
+    // ended by LF or CR LF.
+    lines_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), u'\n')) + 1);
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text_.size()) {

@@ -5,6 +5,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <string>
 
 namespace lk63::platform {
@@ -65,9 +66,12 @@ TEST(Unicode, AppendsUtf16AsIcuConvertsIt) {
             std::u16string out = u"prefix ";
             AppendUtf16(out, c.Text, room);
             EXPECT_EQ(out, u"prefix " + expected) << c.Label;
-            // What the caller appends next fits without growing again.
+            // What the caller appends next fits, and the text grew but once.
             if (IsWellFormed(c.Text)) {
                 EXPECT_GE(out.capacity() - out.size(), room) << c.Label;
+                if (c.Text.size() > 16) {
+                    EXPECT_LE(out.capacity() - out.size(), std::max<std::size_t>(room, 1)) << c.Label;
+                }
             }
         }
     }
