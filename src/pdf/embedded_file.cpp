@@ -58,11 +58,14 @@ TrpPackedAttachment PackAttachment(const TrpAttachment& attachment, bool compres
 
 void PackAhead(TrpAttachment& attachment, TrpAttachmentSource source) {
     attachment.Data.clear();
-    attachment.Packed = std::async(std::launch::async, [source = std::move(source)] {
+    attachment.Packed = std::async(std::launch::async, [source = std::move(source)]() mutable {
+                            // The task lives as long as its result: what the
+                            // source holds goes with the packing.
+                            const TrpAttachmentSource give = std::move(source);
                             platform::TDeflateStream deflated(1);
                             platform::TMd5 md5;
                             TrpPackedAttachment packed;
-                            source([&](std::string_view piece) {
+                            give([&](std::string_view piece) {
                                 deflated.Write(piece);
                                 md5.Add(piece);
                                 packed.Size += piece.size();

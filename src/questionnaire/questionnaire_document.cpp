@@ -72,7 +72,7 @@ namespace {
 // The order the pages show, as its attachment. A long note is packed on a
 // thread of its own while the pages are made, read from the very text the
 // report prints: it is never held a second time, nor quoted whole.
-TrpAttachment OrderAttachment(TOrder order, const TVariant& note, const TQuestionnaire& q) {
+TrpAttachment OrderAttachment(TOrder order, TVariant note, const TQuestionnaire& q) {
     TrpAttachment attachment;
     attachment.Name = kOrderAttachment;
     attachment.MimeType = "application/json";
@@ -83,7 +83,7 @@ TrpAttachment OrderAttachment(TOrder order, const TVariant& note, const TQuestio
         attachment.Data = OrderJson(std::move(order), q);
         return attachment;
     }
-    PackAhead(attachment, [frame = OrderJsonFrame(std::move(order), q), note](const auto& write) {
+    PackAhead(attachment, [frame = OrderJsonFrame(std::move(order), q), note = std::move(note)](const auto& write) {
         write(frame.Before);
         WriteJsonString(std::get<std::string>(note.Data()), write);
         write(frame.After);
@@ -100,9 +100,8 @@ TSavePreparation TQuestionnaireDocument::Prepare(TReportFields fields) {
     clean.Address = platform::ToNfc(SingleLineText(fields.Address));
     clean.Contact = platform::ToNfc(SingleLineText(fields.Contact));
     clean.Quantity = SingleLineText(fields.Quantity);
-    // Line breaks become CR LF before the several-lines test. The variable
-    // and the attachment share the text.
-    const TVariant note(PrintedNote(std::move(fields.Note)));
+    // Line breaks become CR LF before the several-lines test.
+    TVariant note(PrintedNote(std::move(fields.Note)));
     if (!IsPrintableQuantity(clean.Quantity)) return TSavePreparation::BadQuantity;
 
     FillReportVariables(*report_, questionnaire_, clean, note, rpUserDataSet3);
@@ -113,8 +112,10 @@ TSavePreparation TQuestionnaireDocument::Prepare(TReportFields fields) {
         order.Address = std::move(clean.Address);
         order.Contact = std::move(clean.Contact);
         order.Quantity = std::move(clean.Quantity);
-        export_.Attachments.push_back(OrderAttachment(std::move(order), note, questionnaire_));
+        export_.Attachments.push_back(OrderAttachment(std::move(order), std::move(note), questionnaire_));
     }
+    // What the attachment still reads, it holds itself.
+    note = TVariant();
     return report_->PreparePages() ? TSavePreparation::Prepared : TSavePreparation::Failed;
 }
 

@@ -1,5 +1,6 @@
 #include "questionnaire/report_binding.h"
 
+#include "platform/unicode.h"
 #include "questionnaire/report_texts.h"
 
 #include <string>
@@ -69,8 +70,11 @@ void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire,
     v.Set("ФИО контактного лица", QuoteLiteral(fields.Contact));
     v.Set("Количество данного типоисполнения", QuoteLiteral(fields.Quantity));
     v.Set("Описание", QuoteLiteral(texts.Description));
-    v.Set("Дополнительные сведения",
-          note.find("\r\n") == std::string_view::npos ? TVariant(QuoteLiteral(note)) : trimmedNote);
+    // A note of several lines is printed as it is: memo text, held once by
+    // the variable and the memo that prints it.
+    v.Set("Дополнительные сведения", note.find("\r\n") == std::string_view::npos
+                                         ? TVariant(QuoteLiteral(note))
+                                         : TVariant(platform::Utf8ToUtf16(note)));
     v.Set("Код для заказа", QuoteLiteral(texts.OrderCode));
 }
 

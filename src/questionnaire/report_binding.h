@@ -23,8 +23,9 @@ void ConnectReportDataSets(const TQuestionnaire& questionnaire, TrpUserDataSet& 
 void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
                          TrpUserDataSet& rpUserDataSet3);
 // The same with the note trimmed already (TrimNote) and given as a text
-// value, which the variable of a note of several lines shares: a note of
-// megabytes is not copied. `fields.Note` is not read.
+// value, which a caller may share with others: a note of megabytes is not
+// copied. `fields.Note` is not read. A note of several lines becomes the
+// variable as UTF-16, the memo text it is.
 void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
                          const TVariant& trimmedNote, TrpUserDataSet& rpUserDataSet3);
 

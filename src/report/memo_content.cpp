@@ -8,16 +8,54 @@
 #include "report/messages.h"
 #include "report/report.h"
 
+#include <memory>
 #include <utility>
 
 namespace lk63 {
+
+namespace {
+
+bool EndsWithLineBreak(std::u16string_view text) {
+    return !text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u'\u2028');
+}
+
+// A memo whose one line is one bracketed expression prints the value's text
+// (ExpandExpressions of that line and its line break gives it and a line
+// break). Done here, a UTF-16 value that is lines of its own is shared, not
+// copied: a note of megabytes is held once by its variable and the memo.
+// False, with nothing evaluated, for any other memo.
+bool FetchSingleValue(TrpReport& report, TrpCustomMemoView& memo) {
+    if (memo.Memo.Count() != 1) return false;
+    const std::u16string_view line = memo.Memo[0];
+    const std::u16string open = memo.OpeningDelimiter();
+    const std::u16string close = memo.ClosingDelimiter();
+    if (open.empty() || close.empty()) return false;
+    const TrpBracket b = ExtractBracketed(line, 0, open, close);
+    if (b.End == b.Start || !b.Closed || b.End + 1 != line.size()) return false;
+    TVariant value = report.Calc(platform::Utf16ToUtf8(b.Expression));
+    // The lines of the text and those of the text and a line break are the
+    // same when it is not empty and does not end with a break itself.
+    std::shared_ptr<const std::u16string> shared = value.SharedWideText();
+    if (shared && !shared->empty() && !EndsWithLineBreak(*shared)) {
+        memo.Memo.SetText(std::move(shared));
+    } else {
+        std::u16string text;
+        value.AppendText(text, 2);
+        text += u"\r\n";
+        memo.Memo.SetText(std::move(text));
+    }
+    memo.Value = std::move(value);
+    return true;
+}
+
+}  // namespace
 
 void FetchMemoContent(TrpReport& report, TrpCustomMemoView& memo) {
     if (memo.IsDataField()) {
         TrpDataSet& dataSet = *memo.DataSet();
         memo.Value = dataSet.Value(memo.DataField);
         memo.Memo.SetText(dataSet.DisplayText(memo.DataField));
-    } else if (memo.AllowExpressions) {
+    } else if (memo.AllowExpressions && !FetchSingleValue(report, memo)) {
         memo.Memo.SetText(ExpandExpressions(report, memo, memo.Memo.Text()));
     }
 }

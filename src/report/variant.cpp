@@ -110,6 +110,11 @@ void TVariant::AppendText(std::u16string& out, std::size_t roomAfter) const {
     }
 }
 
+std::shared_ptr<const std::u16string> TVariant::SharedWideText() const {
+    const auto* wide = data_ ? std::get_if<std::u16string>(data_.get()) : nullptr;
+    return wide ? std::shared_ptr<const std::u16string>(data_, wide) : nullptr;
+}
+
 const TVariant::TData& TVariant::Null() {
     static const TData null;
     return null;

@@ -48,6 +48,8 @@ public:
     void AppendText(std::u16string& out, std::size_t roomAfter = 0) const;
     // The same as UTF-8.
     [[nodiscard]] std::string ToUtf8() const;
+    // The UTF-16 text of a UTF-16 value, shared with it; null for any other.
+    [[nodiscard]] std::shared_ptr<const std::u16string> SharedWideText() const;
 
     friend bool operator==(const TVariant& a, const TVariant& b) { return a.Data() == b.Data(); }
 

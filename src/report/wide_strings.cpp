@@ -19,23 +19,35 @@ std::u16string TWideStrings::Text() const {
 
 void TWideStrings::SetText(std::u16string&& text) {
     text_ = std::move(text);
+    shared_.reset();
+    SplitWhole();
+}
+
+void TWideStrings::SetText(std::shared_ptr<const std::u16string> text) {
+    text_.clear();
+    shared_ = std::move(text);
+    SplitWhole();
+}
+
+void TWideStrings::SplitWhole() {
+    const std::u16string_view text = Whole();
     lines_.clear();
     // Room for the lines at once: a memo may hold a hundred thousand, mostly
     // ended by LF or CR LF.
-    lines_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), u'\n')) + 1);
+    lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
     std::size_t start = 0;
     std::size_t i = 0;
-    while (i < text_.size()) {
-        const char16_t c = text_[i];
+    while (i < text.size()) {
+        const char16_t c = text[i];
         if (c == u'\r' || c == u'\n' || c == u'\u2028') {
             AddLine(start, i - start);
-            i += (c == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n') ? 2 : 1;
+            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
             start = i;
         } else {
             ++i;
         }
     }
-    if (start < text_.size()) AddLine(start, text_.size() - start);
+    if (start < text.size()) AddLine(start, text.size() - start);
 }
 
 void TWideStrings::AddLine(std::size_t start, std::size_t length) {
@@ -51,6 +63,10 @@ std::vector<std::u16string> TWideStrings::Lines() const {
 }
 
 void TWideStrings::Add(std::u16string_view line) {
+    // A shared text never changes: the lines get a text of their own. It is
+    // kept until the line, which may lie in it, is added.
+    const std::shared_ptr<const std::u16string> shared = std::move(shared_);
+    if (shared) text_ = *shared;
     AddLine(text_.size(), line.size());
     text_ += line;
 }

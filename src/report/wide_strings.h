@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,17 +26,22 @@ public:
     // or into `text` itself when it is handed over.
     void SetText(std::u16string_view text) { SetText(std::u16string(text)); }
     void SetText(std::u16string&& text);
+    // The same lines of a text that never changes, shared rather than
+    // copied (a note of megabytes held by a variable and its memo); `text`
+    // must not be null.
+    void SetText(std::shared_ptr<const std::u16string> text);
 
     [[nodiscard]] std::size_t Count() const { return lines_.size(); }
     [[nodiscard]] bool Empty() const { return lines_.empty(); }
     [[nodiscard]] std::u16string_view operator[](std::size_t index) const {
-        return std::u16string_view(text_).substr(lines_[index].Start, lines_[index].Length);
+        return Whole().substr(lines_[index].Start, lines_[index].Length);
     }
     // Copies of the lines.
     [[nodiscard]] std::vector<std::u16string> Lines() const;
     void Add(std::u16string_view line);
     void Clear() {
         text_.clear();
+        shared_.reset();
         lines_.clear();
     }
 
@@ -47,8 +53,13 @@ private:
         std::uint32_t Start = 0;
         std::uint32_t Length = 0;
     };
+    [[nodiscard]] std::u16string_view Whole() const {
+        return shared_ ? std::u16string_view(*shared_) : std::u16string_view(text_);
+    }
+    void SplitWhole();
     void AddLine(std::size_t start, std::size_t length);
     std::u16string text_;
+    std::shared_ptr<const std::u16string> shared_;  // when set, the lines lie in it and text_ is empty
     std::vector<TLine> lines_;
 };
 

@@ -88,6 +88,46 @@ TEST_F(Expansion, VariablesPrintTheirQuotedOrRawValues) {
     EXPECT_TRUE(report.Errors().Empty());
 }
 
+// A memo that is one bracket prints what expanding its text gives, whatever
+// the value; a note held as UTF-16 is shown from the variable's own text.
+TEST_F(Expansion, AMemoOfOneBracketPrintsAsItsExpandedText) {
+    const struct {
+        const char* What;
+        TVariant Value;
+    } cases[] = {
+        {"note lines", std::u16string(u"Строка 1\r\nСтрока 2\rСтрока 3\u2028end")},
+        {"a UTF-16 literal", std::u16string(u"'one'")},
+        {"an empty literal", std::string("''")},
+        {"UTF-16 ending in a break", std::u16string(u"a\r\n")},
+        {"UTF-16 ending in a lone CR", std::u16string(u"a\r\nb\r")},
+        {"UTF-16 blank lines", std::u16string(u"\r\n\r\nb")},
+        {"raw UTF-8 lines", std::string("first\r\nsecond")},
+        {"quoted", std::string("'x'")},
+        {"integer", 7},
+        {"null", TVariant()},
+    };
+    for (const auto& c : cases) {
+        report.Variables().Set("Описание", c.Value);
+        for (const std::u16string text : {u"[Описание]", u"[Описание]\r\n", u" [Описание]", u"[Описание] "}) {
+            const Lines fetched = Fetch(text);
+            const TVariant value = memo->Value;
+            memo->Memo.SetText(text);
+            const std::u16string expanded = ExpandExpressions(report, *memo, memo->Memo.Text());
+            TWideStrings expected;
+            expected.SetText(expanded);
+            EXPECT_EQ(fetched, expected.Lines()) << c.What << " in " << platform::Utf16ToUtf8(text);
+            EXPECT_EQ(value, memo->Value) << c.What;
+        }
+    }
+    const std::u16string note = u"Строка 1\r\nСтрока 2";
+    report.Variables().Set("Описание", note);
+    Fetch(u"[Описание]");
+    const auto shared = report.Variables().Get("Описание").SharedWideText();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(memo->Memo[1].data(), shared->data() + 10);
+    EXPECT_TRUE(report.Errors().Empty());
+}
+
 TEST_F(Expansion, TheMemoValueIsTheLastValueFetched) {
     report.Variables().Set("Описание", std::string("'one'"));
     report.Variables().Set("Код для заказа", 42);

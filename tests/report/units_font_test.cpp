@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "report/font.h"
 #include "report/units.h"
 #include "report/wide_strings.h"
@@ -81,12 +83,41 @@ TEST(WideStrings, SplitsAtEveryLineBreakAndJoinsWithCrLf) {
         TWideStrings w;
         w.SetText(c.text);
         EXPECT_EQ(w.Lines(), c.lines);
+        TWideStrings shared;
+        shared.SetText(std::make_shared<const std::u16string>(c.text));
+        EXPECT_EQ(shared.Lines(), c.lines);
+        EXPECT_EQ(shared.Text(), w.Text());
     }
     TWideStrings w{u"first", u"", u"third"};
     EXPECT_EQ(w.Text(), u"first\r\n\r\nthird\r\n");
     TWideStrings back;
     back.SetText(w.Text());
     EXPECT_EQ(back, w);
+}
+
+// A note of megabytes is held by its variable and shown by its memo: the
+// lines lie in the shared text, copies share it too, and adding a line gives
+// the lines a text of their own and leaves the shared one as it was.
+TEST(WideStrings, ASharedTextIsNeverCopiedNorChanged) {
+    const auto text = std::make_shared<const std::u16string>(u"first\r\nsecond\nthird");
+    TWideStrings w;
+    w.SetText(text);
+    ASSERT_EQ(w.Count(), 3u);
+    EXPECT_EQ(w[1].data(), text->data() + 7);
+    const TWideStrings copy = w;
+    EXPECT_EQ(copy[2].data(), w[2].data());
+
+    w.Add(w[0]);  // a line that lies in the shared text itself
+    EXPECT_EQ(w.Lines(), (std::vector<std::u16string>{u"first", u"second", u"third", u"first"}));
+    EXPECT_EQ(*text, u"first\r\nsecond\nthird");
+    EXPECT_EQ(copy.Lines(), (std::vector<std::u16string>{u"first", u"second", u"third"}));
+
+    TWideStrings alone;
+    alone.SetText(std::make_shared<const std::u16string>(u"only\r\nhere"));
+    alone.Add(u"added");  // the last holder of the shared text
+    EXPECT_EQ(alone.Lines(), (std::vector<std::u16string>{u"only", u"here", u"added"}));
+    alone.Clear();
+    EXPECT_TRUE(alone.Empty());
 }
 
 }  // namespace
