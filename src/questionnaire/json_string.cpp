@@ -137,14 +137,13 @@ std::size_t SkipBlanks(std::string_view json, std::size_t i) {
     return i;
 }
 
-// The position after the string that starts at `i` (a quote), or kNone.
+// The position after the string that starts at `i` (a quote), or kNone: the
+// first quote after it that an even number of backslashes precedes.
 std::size_t StringEnd(std::string_view json, std::size_t i) {
-    for (++i; i < json.size(); ++i) {
-        if (json[i] == '\\') {
-            ++i;
-        } else if (json[i] == '"') {
-            return i + 1;
-        }
+    for (std::size_t quote = json.find('"', i + 1); quote != kNone; quote = json.find('"', quote + 1)) {
+        std::size_t backslashes = 0;
+        while (quote - backslashes > i + 1 && json[quote - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return quote + 1;
     }
     return kNone;
 }
@@ -214,12 +213,13 @@ void AppendUtf8(std::string& out, char32_t c) {
 // strict parser reads them; false for anything such a parser refuses.
 bool Unescape(std::string_view body, std::string& out) {
     if (!IsWellFormedUtf8(body)) return false;
+    // Tested for all bytes at once, not one at a time: a note may hold megabytes.
+    bool control = false;
+    for (const char c : body) control |= static_cast<unsigned char>(c) < 0x20;
+    if (control) return false;
     out.reserve(body.size());
     std::size_t from = 0;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const auto c = static_cast<unsigned char>(body[i]);
-        if (c < 0x20) return false;
-        if (c != '\\') continue;
+    for (std::size_t i = body.find('\\'); i != kNone; i = body.find('\\', from)) {
         out.append(body, from, i - from);
         if (++i == body.size()) return false;
         switch (body[i]) {

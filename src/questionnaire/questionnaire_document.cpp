@@ -59,7 +59,8 @@ std::string NoteText(std::string_view note) { return NoteText(std::string(note))
 
 std::string NoteText(std::string&& note) {
     std::string text = platform::ToNfc(std::move(note));
-    std::replace(text.begin(), text.end(), '\t', ' ');
+    // Found, not tested byte by byte: a note may hold megabytes and no tab.
+    for (std::size_t at = text.find('\t'); at != std::string::npos; at = text.find('\t', at + 1)) text[at] = ' ';
     return text;
 }
 

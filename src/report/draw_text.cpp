@@ -248,13 +248,23 @@ void TrpDrawText::BreakLines(const TWideStrings& lines, bool firstParaBreak, boo
     if (lastParaBreak) lines_.back().Flags &= ~kLastLineOfSource;
 }
 
-std::size_t TrpDrawText::CountLines(const TWideStrings& lines, bool firstParaBreak) {
+std::size_t TrpDrawText::CountLines(const TWideStrings& lines, bool firstParaBreak,
+                                    std::vector<std::uint16_t>* perSourceLine) {
+    if (perSourceLine) {
+        perSourceLine->clear();
+        perSourceLine->reserve(lines.Count());
+    }
     std::size_t count = 0;
     for (std::size_t s = 0; s < lines.Count(); ++s) {
         BreakSource(lines, s, firstParaBreak);
         count += spans_.size();
+        if (perSourceLine) perSourceLine->push_back(static_cast<std::uint16_t>(std::min<std::size_t>(spans_.size(), kManyLines)));
     }
     return count;
+}
+
+TrpDrawText::TBreakSetUp TrpDrawText::BreakSetUp() const {
+    return {fontKey_, fontHeight_, options_.WordWrap, LineWidthUnits(), paragraphGap_, charSpacing_};
 }
 
 double TrpDrawText::LineStep() const { return fontHeight_ / kMeasureRatio + lineSpacing_; }

@@ -4,6 +4,7 @@
 // same lines.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -81,8 +82,11 @@ public:
     // Fills the wrapped lines, their flags and starts, and the plain text.
     void BreakLines(const TWideStrings& lines, bool firstParaBreak, bool lastParaBreak = false);
     // How many lines BreakLines makes of `lines`, without making them; the
-    // wrapped lines are left as they were.
-    [[nodiscard]] std::size_t CountLines(const TWideStrings& lines, bool firstParaBreak);
+    // wrapped lines are left as they were. With `perSourceLine`, also how
+    // many each source line makes (kManyLines for that many or more).
+    static constexpr std::uint16_t kManyLines = 0xFFFF;
+    [[nodiscard]] std::size_t CountLines(const TWideStrings& lines, bool firstParaBreak,
+                                         std::vector<std::uint16_t>* perSourceLine = nullptr);
 
     // Wraps one source line (empty lines must be passed as a space); the first
     // wrapped line uses the first-line width unless `continuesParagraph`.
@@ -91,6 +95,18 @@ public:
     static constexpr std::size_t kAllLines = static_cast<std::size_t>(-1);
     void BreakSourceLine(std::u16string_view line, bool continuesParagraph, std::vector<TrpLineSpan>& out,
                          std::size_t maxLines = kAllLines);
+
+    // Everything that decides where a line breaks: lines broken under equal
+    // set-ups break alike.
+    struct TBreakSetUp {
+        platform::TFontKey Font;
+        int FontHeight = 0;
+        bool WordWrap = true;
+        int LineWidth = 0;  // report pixels
+        double ParagraphGap = 0, CharSpacing = 0;
+        friend bool operator==(const TBreakSetUp&, const TBreakSetUp&) = default;
+    };
+    [[nodiscard]] TBreakSetUp BreakSetUp() const;
 
     [[nodiscard]] int FontHeight() const { return fontHeight_; }
     [[nodiscard]] const platform::TFontKey& FontKey() const { return fontKey_; }

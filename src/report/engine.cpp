@@ -112,6 +112,7 @@ void TrpEngine::Run() {
     bandStates_.clear();
     shiftGraphs_.clear();
     growth_.clear();
+    lineCounts_.clear();
     headerList_.clear();
     keep_ = {};
     std::vector<TrpReportPage*> pages;
@@ -449,7 +450,7 @@ void TrpEngine::PrepareBand(TrpBand& band) {
         if (memo) FetchMemoContent(report_, *memo);
         auto* stretch = dynamic_cast<TrpStretcheable*>(view);
         if (memo && stretch->StretchMode != TrpStretchMode::smDontStretch) {
-            const double h = CalcHeight(*memo);
+            const double h = CalcHeight(*memo, &lineCounts_[view]);
             if (h > memo->Height()) {
                 growth_[view] = h - memo->Height();
                 memo->SetHeight(h);
@@ -475,6 +476,7 @@ void TrpEngine::RestoreBand(TrpBand& band) {
         TrpCustomMemoView* memo = AsMemo(view);
         if (memo && !memo->IsDataField()) memo->RestoreText();
         growth_.erase(view);
+        lineCounts_.erase(view);
     }
     if (band.HasSavedBounds()) band.RestoreBounds();
 }
@@ -635,7 +637,10 @@ TrpEngine::TSplitViews TrpEngine::SplitViewsOf(const std::vector<TrpComponent*>&
         auto split = std::make_unique<TSplitView>();
         split->View = view;
         split->Memo = AsMemo(view);
-        if (split->Memo) split->Parts.Begin(*split->Memo);
+        if (split->Memo) {
+            const auto counted = lineCounts_.find(view);
+            split->Parts.Begin(*split->Memo, counted == lineCounts_.end() ? TrpLineCounts{} : std::move(counted->second));
+        }
         split->HeightLeft = view->Height();
         views.push_back(std::move(split));
     }

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "report/memo_layout.h"
+
 namespace lk63 {
 
 class TrpBand;
@@ -91,7 +93,7 @@ private:
     void PrepareBand(TrpBand& band);
     void RestoreBand(TrpBand& band);
     void SplitBand(TrpBand& band);
-    static TSplitViews SplitViewsOf(const std::vector<TrpComponent*>& components);
+    TSplitViews SplitViewsOf(const std::vector<TrpComponent*>& components);
     std::vector<TrpView*> TakePiece(TSplitViews& waiting, double pageBottom, bool& anythingFitted);
     TSplitPlacement PlaceOnPage(TSplitView& view, TSplitViews& waiting, double pageBottom);
     static TSplitPlacement PlaceMemoPart(TSplitView& memo, TSplitViews& waiting, double spaceBelowLines,
@@ -114,6 +116,9 @@ private:
     std::unordered_map<const TrpBand*, TBandState> bandStates_;
     std::unordered_map<const TrpBand*, TShiftGraph> shiftGraphs_;
     std::unordered_map<const TrpView*, double> growth_;
+    // What each source line of a stretched memo made while its band was
+    // prepared, for the parts a split takes of it.
+    std::unordered_map<const TrpView*, TrpLineCounts> lineCounts_;
     std::vector<THeaderEntry> headerList_;
     TKeepBlock keep_;
     bool firstBand_ = true;

@@ -84,11 +84,13 @@ void SetUpDrawText(TrpDrawText& drawText, const TrpCustomMemoView& memo, const T
     drawText.ApplyBounds(rect);
 }
 
-double CalcHeight(const TrpCustomMemoView& memo) {
+double CalcHeight(const TrpCustomMemoView& memo, TrpLineCounts* counts) {
     const auto lock = LockDrawText();
     TrpDrawText& dt = DrawTextOf(memo);
     SetUpDrawText(dt, memo, memo.AutoWidth ? UnboundedRect(memo) : MemoTextRect(memo));
-    return RoundHalfEven(dt.TextHeight(dt.CountLines(memo.Memo, false)) + VerticalInset(memo));
+    if (counts) counts->SetUp = dt.BreakSetUp();
+    const std::size_t lines = dt.CountLines(memo.Memo, false, counts ? &counts->PerSourceLine : nullptr);
+    return RoundHalfEven(dt.TextHeight(lines) + VerticalInset(memo));
 }
 
 double CalcWidth(const TrpCustomMemoView& memo) {
@@ -99,10 +101,12 @@ double CalcWidth(const TrpCustomMemoView& memo) {
     return RoundHalfEven(dt.WidestLine() + HorizontalInset(memo));
 }
 
-void TrpMemoParts::Begin(TrpCustomMemoView& memo) {
+void TrpMemoParts::Begin(TrpCustomMemoView& memo, TrpLineCounts counts) {
     // Each part sets the memo's text; until the first one nothing reads it.
     lines_ = std::move(memo.Memo);
     memo.Memo.Clear();
+    counts_ = std::move(counts);
+    if (counts_.PerSourceLine.size() != lines_.Count()) counts_.PerSourceLine.clear();
     first_ = 0;
     offset_ = 0;
     memo.FirstParaBreak = false;
@@ -144,6 +148,9 @@ double TrpMemoParts::TakePart(TrpCustomMemoView& memo) {
     // Walk the wrapped lines of the remaining text until line n is found,
     // breaking no more of a source line than the lines asked for.
     // A source line that is empty (or fully taken) lays out as one space.
+    // A whole source line, broken as CalcHeight broke it, made as many lines
+    // as it counted then: when they all fit, it is not broken again.
+    const bool counted = !counts_.PerSourceLine.empty() && counts_.SetUp == dt.BreakSetUp();
     std::u16string fitting;
     std::size_t count = 0;
     bool found = false, continues = false;
@@ -153,6 +160,14 @@ double TrpMemoParts::TakePart(TrpCustomMemoView& memo) {
         std::u16string_view view(lines_[s]);
         view.remove_prefix(skip);
         if (view.empty()) view = kSpace;
+        const bool whole = skip == 0 && !(s == first_ && memo.FirstParaBreak);
+        if (counted && whole && counts_.PerSourceLine[s] != TrpDrawText::kManyLines &&
+            (n == TrpDrawText::kAllLines || count + counts_.PerSourceLine[s] <= n)) {
+            count += counts_.PerSourceLine[s];
+            fitting.append(view);
+            fitting += u"\r\n";
+            continue;
+        }
         spans_.clear();
         // Up to line n of the text: n - count + 1 lines at most from this source
         // line; fewer means the source line ends before line n.

@@ -4,6 +4,7 @@
 // band is split across pages.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,17 @@ double HorizontalInset(const TrpCustomMemoView& memo);
 // Font, options, spacing and bounds of the memo (caller holds the lock).
 void SetUpDrawText(TrpDrawText& drawText, const TrpCustomMemoView& memo, const TrpTextRect& rect);
 
-// round(text height + vertical inset) at the memo's width.
-double CalcHeight(const TrpCustomMemoView& memo);
+// How many lines each source line of a memo's text made, and under which
+// set-up: parts taken under the same set-up need not break whole source
+// lines again.
+struct TrpLineCounts {
+    TrpDrawText::TBreakSetUp SetUp;
+    std::vector<std::uint16_t> PerSourceLine;
+};
+
+// round(text height + vertical inset) at the memo's width; with `counts`,
+// what each source line made as well.
+double CalcHeight(const TrpCustomMemoView& memo, TrpLineCounts* counts = nullptr);
 // round(widest line + horizontal inset), lines unbounded.
 double CalcWidth(const TrpCustomMemoView& memo);
 
@@ -40,7 +50,9 @@ class TrpMemoParts {
 public:
     // The remaining text becomes the memo's whole text, taken out of the
     // memo until TakePart gives it its part; both paragraph flags are cleared.
-    void Begin(TrpCustomMemoView& memo);
+    // `counts` are those CalcHeight gave for that text, if any: a source
+    // line that fits a part whole is then not broken again.
+    void Begin(TrpCustomMemoView& memo, TrpLineCounts counts = {});
     // The memo's text becomes the lines of the remaining text that fit, the
     // rest stays; LastParaBreak tells whether a paragraph goes on in the rest.
     // Gives the height left below the lines, or the memo's Height when not
@@ -68,6 +80,7 @@ public:
 
 private:
     TWideStrings lines_;
+    TrpLineCounts counts_;
     std::size_t first_ = 0;   // first source line not taken completely
     std::size_t offset_ = 0;  // code units of it already taken
     std::vector<TrpLineSpan> spans_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,66 @@ TEST_F(MemoWithFixedAdvances, PartsOfALongLineTakeEveryCharacterOnce) {
     EXPECT_EQ(count, 417u);
     EXPECT_EQ(joined, line);
     EXPECT_EQ(parts.RemainingText(), u"");
+}
+
+// The parts of a text, each part's lines and flags, taken by TrpMemoParts.
+struct TTakenParts {
+    std::vector<TWideStrings> Texts;
+    std::vector<bool> Continues;
+    friend bool operator==(const TTakenParts&, const TTakenParts&) = default;
+};
+
+TTakenParts TakeParts(TrpCustomMemoView& memo, const TWideStrings& text, TrpLineCounts counts, double partHeight) {
+    memo.Memo = text;
+    TrpMemoParts parts;
+    parts.Begin(memo, std::move(counts));
+    TTakenParts taken;
+    while (!parts.Done() && taken.Texts.size() < 1000) {
+        memo.SetHeight(partHeight);
+        parts.TakePart(memo);
+        taken.Texts.push_back(memo.Memo);
+        taken.Continues.push_back(memo.LastParaBreak);
+        memo.FirstParaBreak = memo.LastParaBreak;
+        memo.LastParaBreak = false;
+    }
+    return taken;
+}
+
+// Source lines that fit a part whole are counted as CalcHeight counted them,
+// not broken again: the parts are those of breaking every line anew, also
+// where lines wrap, are empty or are cut by a part, and where the memo is
+// wider than when it was counted (the counts are then not used).
+TEST_F(MemoWithFixedAdvances, PartsTakenWithTheCountsOfCalcHeightAreTheSame) {
+    const struct {
+        const char* Name;
+        TWideStrings Text;
+    } cases[] = {
+        {"short lines", TWideStrings{u"abcd", u"ab", u"abcdefgh", u"a b c", u"abcd abcd"}},
+        {"wrapping and empty lines",
+         TWideStrings{u"abcd abcd abcd abcd abcd", u"", u"abcdefghijklmnopqrstuvwxyz", u"", u"", u"ab cd ef gh ij kl"}},
+        {"one long line", TWideStrings{RepeatedWords(300, u"abcd")}},
+    };
+    for (const auto& c : cases) {
+        for (const double partHeight : {18.89765, 18.89765 * 3, 18.89765 * 7}) {
+            SCOPED_TRACE(std::string(c.Name) + ", parts of " + std::to_string(partHeight) + " px");
+            MemoOnPage m(0, 16 + 2 * 5, 5, 0);
+            m.memo->SetFont(TrpFont{});
+            m.memo->Memo = c.Text;
+            TrpLineCounts counts;
+            (void)CalcHeight(*m.memo, &counts);
+            ASSERT_EQ(counts.PerSourceLine.size(), c.Text.Count());
+            const TTakenParts anew = TakeParts(*m.memo, c.Text, {}, partHeight);
+            EXPECT_EQ(TakeParts(*m.memo, c.Text, counts, partHeight), anew);
+            // The counts are read: told twice as many lines, whole lines take twice the room.
+            if (c.Text.Count() > 1 && partHeight > 18.89765 * 2) {
+                TrpLineCounts doubled = counts;
+                for (std::uint16_t& lines : doubled.PerSourceLine) lines = static_cast<std::uint16_t>(2 * lines);
+                EXPECT_NE(TakeParts(*m.memo, c.Text, doubled, partHeight), anew);
+            }
+            m.memo->SetWidth(16 + 2 * 5 + 30);
+            EXPECT_EQ(TakeParts(*m.memo, c.Text, counts, partHeight), TakeParts(*m.memo, c.Text, {}, partHeight));
+        }
+    }
 }
 
 TEST_F(MemoWithFixedAdvances, CalcWidthIsTheWidestLinePlusTheInset) {
