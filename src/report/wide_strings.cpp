@@ -39,7 +39,9 @@ void TWideStrings::SplitWhole() {
     std::size_t i = 0;
     while (i < text.size()) {
         const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n' || c == u'\u2028') {
+        if (c > u'\r' && c != u'\u2028') {
+            ++i;  // most characters: no break
+        } else if (c == u'\r' || c == u'\n' || c == u'\u2028') {
             AddLine(start, i - start);
             i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
             start = i;
