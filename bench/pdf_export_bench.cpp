@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "pdf/pdf_sink.h"
 #include "questionnaire/questionnaire_document.h"
@@ -127,24 +130,54 @@ void ExportLongNote(benchmark::State& state) {
 }
 BENCHMARK(ExportLongNote)->Arg(136000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// `lk63-order pdf ORDER.json -o OUT.pdf`, start to exit.
-void OrderToolPdf(benchmark::State& state) {
-    const std::string out = "/tmp/lk63-bench-tool-" + std::to_string(::getpid()) + ".pdf";
-    std::vector<std::string> args{LK63_ORDER_TOOL, "pdf", LK63_ORDER_JSON, "-o", out};
+// `lk63-order pdf ORDER.json -o OUT.pdf`, start to exit, through
+// /usr/bin/time; gives the largest resident size of the tool's process in
+// megabytes. (A process spawned from this one would count this one's pages
+// as its own: time starts the tool from a process image of its own.)
+double RunOrderTool(const std::string& order, const std::string& out) {
+    const std::string report = out + ".rss";
+    std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", report, LK63_ORDER_TOOL, "pdf", order, "-o", out};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t child = 0;
-        if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start the tool");
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the tool failed");
-    }
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start /usr/bin/time");
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the tool failed");
+    double kilobytes = 0;
+    std::ifstream(report) >> kilobytes;
+    ::unlink(report.c_str());
+    return kilobytes / 1024.0;
+}
+
+void OrderToolPdf(benchmark::State& state) {
+    const std::string out = "/tmp/lk63-bench-tool-" + std::to_string(::getpid()) + ".pdf";
+    double peak = 0;
+    for (auto _ : state) peak = RunOrderTool(LK63_ORDER_JSON, out);
+    state.counters["peakMB"] = peak;
     ::unlink(out.c_str());
 }
 BENCHMARK(OrderToolPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the 136,000-line note (about 2,000 pages): the time and
+// the peak memory of the whole tool, reading ORDER.json included.
+void OrderToolPdfLongNote(benchmark::State& state) {
+    const std::string stem = "/tmp/lk63-bench-long-" + std::to_string(::getpid());
+    {
+        std::ifstream in(LK63_ORDER_JSON);
+        nlohmann::ordered_json order = nlohmann::ordered_json::parse(in);
+        order["note"] = LongNote(static_cast<int>(state.range(0)));
+        std::ofstream(stem + ".json") << order.dump();
+    }
+    double peak = 0;
+    for (auto _ : state) peak = RunOrderTool(stem + ".json", stem + ".pdf");
+    state.counters["peakMB"] = peak;
+    ::unlink((stem + ".json").c_str());
+    ::unlink((stem + ".pdf").c_str());
+}
+BENCHMARK(OrderToolPdfLongNote)->Arg(136000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 }  // namespace lk63
