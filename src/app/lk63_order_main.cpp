@@ -1,6 +1,7 @@
 // lk63-order: the questionnaire's rules and texts from the command line, for
 // integrators and tests. Bad input: one line on stderr, exit status 2; a
 // failed write: one line on stderr, exit status 1.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -235,6 +236,10 @@ int Run(std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Buffers of a long note come and go by the megabyte: from this size on
+    // they are mapped and given back when freed, rather than left in the
+    // heap as the threshold would otherwise rise after the first is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Ctrl+C, SIGTERM, a hang-up: no temporary file is left beside the target.
     lk63::platform::RemoveTemporaryFilesOnSignals();
     try {

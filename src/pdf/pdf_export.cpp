@@ -369,6 +369,12 @@ void TrpPDFExport::CloseDocument() {
 
     std::vector<int> attachmentEntries;
     for (std::size_t i = 0; i < Attachments.size(); ++i) {
+        // A file packed ahead, as this run writes it, is written from where it is.
+        const TrpAttachment& attachment = Attachments[i];
+        if (attachment.Packed.valid() && attachment.Packed.get().Compressed == Compressed) {
+            attachmentEntries.push_back(WriteAttachment(out, attachment, Compressed, attachment.Packed.get()));
+            continue;
+        }
         std::future<TrpPackedAttachment>* ahead = i < packedAttachments_.size() ? &packedAttachments_[i] : nullptr;
         const TrpPackedAttachment packed =
             ahead && ahead->valid() ? ahead->get() : PackAttachment(Attachments[i], Compressed);
