@@ -34,6 +34,7 @@ TrpDrawText::TrpDrawText() : measure_(PlatformMeasure) {
 
 void TrpDrawText::SetMeasureFunction(TrpMeasureFunction measure) {
     measure_ = measure ? std::move(measure) : TrpMeasureFunction(PlatformMeasure);
+    nextAlone_ = lines_.size();  // measured otherwise
 }
 
 void TrpDrawText::ApplyFont(const TrpFont& font) {
@@ -138,6 +139,7 @@ void TrpDrawText::FitAlone(std::u16string_view line, bool continuesParagraph, st
 
 void TrpDrawText::BreakGreedily(std::u16string_view line, bool continuesParagraph, std::vector<TrpLineSpan>& out,
                                 std::size_t maxLines) {
+    wholeWidth_ = -1;
     if (maxLines == 0) return;
     const std::size_t before = out.size();
     const int span = LineWidthUnits();
@@ -173,6 +175,7 @@ void TrpDrawText::BreakGreedily(std::u16string_view line, bool continuesParagrap
     measureFrom(1, 0);
     if (windowEnd == len && positions_.back() < f) {
         out.push_back({0, len, shaped});
+        if (!shaped && ToUnits(charSpacing_) == 0 && fontHeight_ >= 1) wholeWidth_ = positions_.back();
         return;
     }
     // cum(i) - offset: the width from the current line's start to character i.
@@ -230,17 +233,22 @@ std::u16string_view TrpDrawText::BreakSource(const TWideStrings& lines, std::siz
 void TrpDrawText::BreakLines(const TWideStrings& lines, bool firstParaBreak, bool lastParaBreak) {
     lines_.clear();
     plainText_.clear();
+    linesFont_ = fontKey_;
+    linesFontHeight_ = fontHeight_;
+    nextAlone_ = 0;
     for (std::size_t s = 0; s < lines.Count(); ++s) {
         const std::u16string_view source = BreakSource(lines, s, firstParaBreak);
         const std::size_t base = plainText_.size();
         plainText_ += source;
         plainText_ += u"\r\n";
+        // FitAlone leaves a line that was not shaped as it was broken.
+        const long long whole = spans_.size() == 1 && !spans_[0].InContext ? wholeWidth_ : -1;
         for (std::size_t k = 0; k < spans_.size(); ++k) {
             unsigned flags = 0;
             if (k == 0) flags |= kFirstLineOfSource;
             if (k + 1 == spans_.size()) flags |= kLastLineOfSource;
             lines_.push_back({std::u16string(source.substr(spans_[k].Start, spans_[k].Length)), flags,
-                              base + spans_[k].Start});
+                              base + spans_[k].Start, whole});
         }
     }
     if (lines_.empty()) return;
@@ -295,7 +303,14 @@ double TrpDrawText::WidestLineAlone(std::u16string_view line) {
     // Where breaking would leave the line whole (BreakGreedily's first test,
     // and nothing for FitAlone), it is measured once and not broken.
     if (len > 0 && len <= kMeasureWindow && !platform::TTextMeasurer::DependsOnContext(line)) {
-        const long long raw = MeasureWidth(line);
+        // The next wrapped line, asked for in its order: breaking measured it
+        // alone already, with the same advances.
+        long long raw = -1;
+        if (nextAlone_ < lines_.size() && fontKey_ == linesFont_ && fontHeight_ == linesFontHeight_ &&
+            lines_[nextAlone_].Text == line) {
+            raw = lines_[nextAlone_++].WidthAlone;
+        }
+        if (raw < 0) raw = MeasureWidth(line);
         const long long spaced =
             std::clamp<long long>(raw + static_cast<long long>(len) * ToUnits(charSpacing_), INT32_MIN, INT32_MAX);
         if (len <= 1 || !options_.WordWrap || spaced < ToUnits(LineWidthUnits() - paragraphGap_)) {

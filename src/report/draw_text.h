@@ -29,6 +29,9 @@ struct TrpWrappedLine {
     std::u16string Text;
     unsigned Flags = 0;
     std::size_t Start = 0;  // position of the first character in the plain text
+    // The line's width alone in measuring units, where breaking measured a
+    // whole source line alone without character spacing; -1 otherwise.
+    long long WidthAlone = -1;
 };
 
 // Report pixels, integers.
@@ -124,7 +127,9 @@ public:
     [[nodiscard]] double WidestLine();
     // What BreakLines of `line` as a paragraph of its own and then
     // WidestLine give, without breaking where breaking leaves the line whole;
-    // the wrapped lines are then left as they were.
+    // the wrapped lines are then left as they were. Asked for the wrapped
+    // lines in their order, in the font they were broken in, it takes the
+    // widths breaking measured instead of measuring them again.
     [[nodiscard]] double WidestLineAlone(std::u16string_view line);
     // bottom - top + 1 of the bounds.
     [[nodiscard]] int AvailableHeight() const { return bounds_.Bottom - bounds_.Top + 1; }
@@ -168,6 +173,12 @@ private:
     std::vector<int> positions_;  // reused for every line
     std::vector<int> scratch_;    // for WidthAlone
     std::vector<TrpLineSpan> spans_;
+    long long wholeWidth_ = -1;  // the last source line broken, when it fitted whole, unspaced
+    // The font the wrapped lines were broken in, and the next one
+    // WidestLineAlone expects.
+    platform::TFontKey linesFont_;
+    int linesFontHeight_ = 0;
+    std::size_t nextAlone_ = 0;
 };
 
 // The process-wide layout object for objects outside any report.

@@ -242,6 +242,47 @@ TEST(DrawTextMetrics, WidestLineAloneIsTheWidestLineOfTheLineBrokenAlone) {
     }
 }
 
+// The PDF writer breaks a memo, then asks for each wrapped line's width
+// alone, in order: what breaking measured is taken, and the widths are those
+// of measuring each line again, whatever the spacing, the order or the font.
+TEST(DrawTextMetrics, WidthsAloneOfTheWrappedLinesAreThoseOfMeasuringThemAgain) {
+    // Five lines fit whole (at most eight characters), the others not or are
+    // too short to be broken.
+    const TWideStrings text{u"aaaa", u"", u"aaaaaaaaaaaaaaa", u"aaa", u"W aa", u"aa a", u"aaaaaaaaa aaa", u"a",
+                            u"aaaaaaa", u"aaaa"};
+    for (const double spacing : {0.0, 0.8}) {
+        SCOPED_TRACE(::testing::Message() << "spacing " << spacing);
+        std::size_t measured = 0;
+        TrpDrawText dt = MakeLayout(3.2, spacing);
+        dt.SetMeasureFunction([&measured](const auto& font, int em, std::u16string_view line, std::vector<int>& positions) {
+            ++measured;
+            testing::FixedAdvances(font, em, line, positions);
+        });
+        dt.BreakLines(text, false);
+        const std::vector<std::u16string> wrapped = Texts(dt);
+        dt.ApplySpacing(0, spacing, 2);  // as the writer does
+        const std::size_t breaking = measured;
+        for (const std::u16string& line : wrapped) {
+            TrpDrawText again = MakeLayout(0, spacing);
+            EXPECT_DOUBLE_EQ(dt.WidestLineAlone(line), again.WidestLineAlone(line)) << std::string(line.begin(), line.end());
+        }
+        // Without spacing the five lines that fitted whole are not measured again.
+        if (spacing == 0) {
+            EXPECT_EQ(measured - breaking, wrapped.size() - 5);
+        }
+        // Out of order, and in another font height, they are measured.
+        TrpFont larger;
+        larger.SetHeight(-24);
+        dt.BreakLines(text, false);
+        dt.ApplyFont(larger);
+        TrpDrawText again = MakeLayout(0, spacing);
+        again.ApplyFont(larger);
+        for (const std::u16string& line : wrapped) {
+            EXPECT_DOUBLE_EQ(dt.WidestLineAlone(line), again.WidestLineAlone(line)) << std::string(line.begin(), line.end());
+        }
+    }
+}
+
 TEST(DrawTextMetrics, FreeHeightBelowTheWholeLines) {
     const struct {
         int AvailableHeight;
