@@ -50,6 +50,24 @@ public:
 
     int Advance(char32_t c) {
         if (c <= 0xFFFF) {
+            const auto& page = FPages[c >> 8];
+            if (page) {
+                const int known = (*page)[c & 0xFF];
+                if (known != kUnknown) return known;
+            }
+        }
+        return Miss(c);
+    }
+
+private:
+    static constexpr int kUnknown = -1;
+
+    static int HalfEven(int emPixels) { return emPixels / 2 + ((emPixels % 4) == 3 ? 1 : 0); }
+
+    // A character met for the first time. Kept out of line: the loop over a
+    // line's characters then keeps its values in registers.
+    [[gnu::noinline]] int Miss(char32_t c) {
+        if (c <= 0xFFFF) {
             auto& page = FPages[c >> 8];
             if (!page) {
                 page = std::make_unique<std::array<int, 256>>();
@@ -63,11 +81,6 @@ public:
         if (known != FAstral.end()) return known->second;
         return FAstral.emplace(c, Load(c)).first->second;
     }
-
-private:
-    static constexpr int kUnknown = -1;
-
-    static int HalfEven(int emPixels) { return emPixels / 2 + ((emPixels % 4) == 3 ? 1 : 0); }
 
     int Load(char32_t c) {
         // Shaping drops them: they take no room on the line either.
