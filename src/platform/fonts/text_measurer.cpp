@@ -171,10 +171,11 @@ void TTextMeasurer::Measure(const TFontKey& font, int emPixels, std::u16string_v
 // South-East Asian scripts and conjoining Hangul jamo take other shapes and
 // widths in context than alone.
 bool TTextMeasurer::NeedsShaping(std::u16string_view line) {
-    // Most lines hold nothing from U+0600 on: tested for all units at once.
-    bool beyond = false;
-    for (const char16_t unit : line) beyond |= unit >= 0x0600;
-    if (!beyond) return false;
+    // Most lines hold nothing from U+0600 on: the units ORed together (which
+    // vectorises) then stay below it, ASCII with Cyrillic too.
+    unsigned bits = 0;
+    for (const char16_t unit : line) bits |= unit;
+    if (bits < 0x0600) return false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         char32_t c = line[i];
         if (c < 0x0600) continue;  // Latin, Greek, Cyrillic, Armenian, Hebrew
