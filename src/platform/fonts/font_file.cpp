@@ -1,5 +1,6 @@
 #include "platform/fonts/font_file.h"
 
+#include "platform/fonts/font_resolver.h"
 #include "platform/fonts/free_type_face.h"
 
 #include <fontconfig/fontconfig.h>
@@ -8,8 +9,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 namespace lk63::platform {
 namespace {
@@ -53,7 +52,9 @@ bool CanEmbed(const TFontFile& file) {
     return !restricted;
 }
 
-std::optional<TFontFile> Match(const TFontKey& key) {
+}  // namespace
+
+std::optional<TFontFile> MatchFontFile(const TFontKey& key) {
     TPattern pattern(FcPatternCreate());
     if (!pattern) return std::nullopt;
     FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(key.Family));
@@ -82,7 +83,7 @@ std::optional<TFontFile> Match(const TFontKey& key) {
     return best;
 }
 
-}  // namespace
+void LoadFontConfiguration() { FcInit(); }
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig 2.14 loses a few hundred bytes, once, while it parses the system
@@ -92,13 +93,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-std::optional<TFontFile> ResolveFontFile(const TFontKey& key) {
-    static std::mutex lock;
-    static std::unordered_map<TFontKey, std::optional<TFontFile>> cache;
-    const std::lock_guard guard(lock);
-    const auto known = cache.find(key);
-    if (known != cache.end()) return known->second;
-    return cache.emplace(key, Match(key)).first->second;
-}
+std::optional<TFontFile> ResolveFontFile(const TFontKey& key) { return SharedFontResolver().Resolve(key); }
 
 }  // namespace lk63::platform

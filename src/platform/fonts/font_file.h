@@ -29,6 +29,17 @@ struct TFontFile {
 // font can be embedded is the best match given, with Embeddable false.
 // Cached for the process; safe to call from any thread. nullopt only when
 // the system has no font at all.
+//
+// A process that started the shared font resolver with hints
+// (font_resolver.h) may get a hint instead, until fontconfig has answered.
 std::optional<TFontFile> ResolveFontFile(const TFontKey& key);
+
+// fontconfig's answer as ResolveFontFile describes it, looked up now and not
+// cached. Loads fontconfig's configuration on first use.
+std::optional<TFontFile> MatchFontFile(const TFontKey& key);
+
+// Loads fontconfig's configuration and font list now rather than at the
+// first lookup.
+void LoadFontConfiguration();
 
 }  // namespace lk63::platform
