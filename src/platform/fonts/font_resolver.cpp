@@ -43,12 +43,14 @@ std::optional<TFontFile> TFontResolver::Resolve(const TFontKey& key) {
     {
         const std::lock_guard guard(lock_);
         if (std::find(asked_.begin(), asked_.end(), key) == asked_.end()) asked_.push_back(key);
-        if (const auto known = answers_.find(key); known != answers_.end()) return known->second;
+        // A hint answers even where fontconfig already has: what the run
+        // makes does not depend on which thread was first.
         if (const auto hint = hints_.find(key); hint != hints_.end()) {
             handedOut_.emplace(key, hint->second);
             changed_.notify_all();  // the thread looks this one up next
             return hint->second;
         }
+        if (const auto known = answers_.find(key); known != answers_.end()) return known->second;
     }
     return Answer(key);
 }

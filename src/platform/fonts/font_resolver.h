@@ -1,9 +1,8 @@
 #pragma once
 // The fonts of a process, resolved once each. Loading fontconfig's
 // configuration costs milliseconds at every start, before the first text can
-// be measured; a program may instead start it on a thread of its own and,
-// meanwhile, go on with the files an earlier run found for the same keys
-// (hints). fontconfig's answer stays the one that counts: a caller asks
+// be measured; a program may instead start it on a thread of its own and go
+// on with the files an earlier run found for the same keys (hints). fontconfig's answer stays the one that counts: a caller asks
 // HintsHold before anything it made from a hint leaves the process, and
 // starts over without hints when a hint was not fontconfig's answer.
 
@@ -46,12 +45,14 @@ public:
     // Resolve; the thread does not take SIGINT, SIGTERM or SIGHUP.
     void StartAhead();
 
-    // Until fontconfig has answered for a key, Resolve answers from these.
-    // Replaces earlier hints; a hint already handed out stays to be checked.
+    // Resolve answers from these for their keys, whether or not fontconfig
+    // has answered yet, so that the run does not depend on which thread was
+    // first. Replaces earlier hints; a hint already handed out stays to be
+    // checked.
     void UseHints(std::vector<TFontHint> hints);
 
-    // fontconfig's answer once it is known, else the hint for the key, else
-    // fontconfig's answer looked up now. Safe to call from any thread.
+    // The hint for the key, else fontconfig's answer (looked up now when not
+    // yet known). Safe to call from any thread.
     std::optional<TFontFile> Resolve(const TFontKey& key);
 
     // Whether every hint Resolve handed out is fontconfig's answer for its
