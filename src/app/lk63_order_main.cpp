@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
     // Ctrl+C, SIGTERM, a hang-up: no temporary file is left beside the target.
     lk63::platform::RemoveTemporaryFilesOnSignals();
     try {
-        // A program started with no arguments at all has not even its name.
+        // Older kernels start a program with no arguments at all, not even its name.
         if (argc < 1) throw TUsageError("no command");
         return Run(argv[0], std::vector<std::string>(argv + 1, argv + argc));
     } catch (const TUsageError& e) {

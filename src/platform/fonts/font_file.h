@@ -30,8 +30,9 @@ struct TFontFile {
 // Cached for the process; safe to call from any thread. nullopt only when
 // the system has no font at all.
 //
-// A process that started the shared font resolver with hints
-// (font_resolver.h) may get a hint instead, until fontconfig has answered.
+// In a process that gave the shared font resolver hints (font_resolver.h),
+// a key with a hint gets the hint; that process checks the hints against
+// fontconfig before anything made from them leaves it.
 std::optional<TFontFile> ResolveFontFile(const TFontKey& key);
 
 // fontconfig's answer as ResolveFontFile describes it, looked up now and not

@@ -3,6 +3,7 @@
 #include "platform/io/temporary_files.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace lk63::platform {
@@ -26,7 +27,13 @@ void TFontResolver::StartAhead() {
     // Those signals remove temporary files; they must reach the threads that
     // defer them while a file is made, never this one.
     const TSignalDeferral deferred;
-    ahead_ = std::thread([this] { LookAhead(); });
+    try {
+        ahead_ = std::thread([this] { LookAhead(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: each lookup loads what it needs when it needs it.
+        const std::lock_guard guard(lock_);
+        loading_ = false;
+    }
 }
 
 void TFontResolver::UseHints(std::vector<TFontHint> hints) {
