@@ -78,10 +78,12 @@ struct THintState {
 
 void PrintTo(const THintState& state, std::ostream* out) { *out << state.Label; }
 
+enum class TOrderFrom { File, StandardInput, SavedQuestionnaire };
+
 struct TTarget {
     const char* Label;
     bool ToStandardOutput;
-    bool OrderOnStandardInput;
+    TOrderFrom Order;
 };
 
 class FontHintStates : public FontHints, public ::testing::WithParamInterface<std::tuple<THintState, TTarget>> {};
@@ -91,10 +93,12 @@ TEST_P(FontHintStates, TheOutputIsFontconfigsAndTheFileHoldsItsAnswers) {
     fs::remove(HintFile());
     if (const std::optional<std::string> hints = state.Make(answers_))
         std::ofstream(HintFile(), std::ios::binary) << *hints;
-    const std::string input = target.OrderOnStandardInput ? "-" : Quote(order_);
+    const std::string input = target.Order == TOrderFrom::StandardInput        ? "-"
+                              : target.Order == TOrderFrom::SavedQuestionnaire ? Quote(dir_ / "reference.pdf")
+                                                                                : Quote(order_);
     const std::string output = target.ToStandardOutput ? "-" : Quote(dir_ / "out.pdf");
-    const TResult r = Run("pdf " + input + " -o " + output, target.OrderOnStandardInput ? ReadFile(order_) : "",
-                          CacheIn("cache"));
+    const TResult r = Run("pdf " + input + " -o " + output,
+                          target.Order == TOrderFrom::StandardInput ? ReadFile(order_) : "", CacheIn("cache"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string pdf = target.ToStandardOutput ? r.out : ReadFile(dir_ / "out.pdf");
@@ -133,8 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
             THintState{"damaged",
                        [](const std::string& a) -> std::optional<std::string> { return a.substr(0, a.size() / 2); }}),
-        ::testing::Values(TTarget{"to a file", false, false}, TTarget{"to a pipe", true, false},
-                          TTarget{"order on standard input, to a pipe", true, true})),
+        ::testing::Values(TTarget{"to a file", false, TOrderFrom::File},
+                          TTarget{"to a pipe", true, TOrderFrom::File},
+                          TTarget{"order on standard input, to a pipe", true, TOrderFrom::StandardInput},
+                          TTarget{"order of a saved questionnaire, to a file", false,
+                                  TOrderFrom::SavedQuestionnaire})),
     [](const auto& info) {
         std::string name = std::string(std::get<0>(info.param).Label) + " " + std::get<1>(info.param).Label;
         for (char& c : name)
