@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TAGS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <cstdlib>
 #include <memory>
 
 namespace lk63::platform {
@@ -83,7 +84,46 @@ std::optional<TFontFile> MatchFontFile(const TFontKey& key) {
     return best;
 }
 
-void LoadFontConfiguration() { FcInit(); }
+namespace {
+
+// fontconfig's configuration as FcInit loads it, less one step: FcInit also
+// reads the configuration files that are installed but not enabled
+// (conf.avail), only to list their descriptions (fc-conflist). That is a
+// third of its time and changes no lookup. nullptr where only FcInit gives
+// the same configuration: one that does not load (FcInit falls back to one
+// of its own), one without a cache folder (FcInit adds its own), a system
+// root or fontconfig's debugging output asked for.
+FcConfig* LoadEnabledConfiguration() {
+    for (const char* variable : {"FONTCONFIG_SYSROOT", "FC_DEBUG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') return nullptr;
+    }
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return nullptr;
+    // Not complaining: a missing file is FcInit's to report, once.
+    bool usable = FcConfigParseAndLoad(config, nullptr, FcFalse) != FcFalse;
+    if (usable) {
+        FcStrList* cacheFolders = FcConfigGetCacheDirs(config);
+        usable = cacheFolders != nullptr && FcStrListNext(cacheFolders) != nullptr;
+        if (cacheFolders != nullptr) FcStrListDone(cacheFolders);
+    }
+    usable = usable && FcConfigBuildFonts(config) != FcFalse;
+    if (!usable) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+}  // namespace
+
+void LoadFontConfiguration() {
+    FcConfig* config = LoadEnabledConfiguration();
+    // What FcInit loads, also where a configuration is current already.
+    if (config == nullptr) config = FcInitLoadConfigAndFonts();
+    // Our reference is kept: the configuration stays for the process.
+    if (config != nullptr && !FcConfigSetCurrent(config)) FcConfigDestroy(config);
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig 2.14 loses a few hundred bytes, once, while it parses the system

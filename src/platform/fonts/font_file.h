@@ -40,7 +40,12 @@ std::optional<TFontFile> ResolveFontFile(const TFontKey& key);
 std::optional<TFontFile> MatchFontFile(const TFontKey& key);
 
 // Loads fontconfig's configuration and font list now rather than at the
-// first lookup.
+// first lookup, and makes it the current one: the configuration FcInit
+// loads, without the descriptions of the configuration files that are not
+// enabled, which no lookup uses. Where it cannot be loaded that way (a
+// configuration that fails to load, one without a cache folder,
+// FONTCONFIG_SYSROOT or FC_DEBUG set) it is loaded as FcInit loads it,
+// warnings included; a configuration with errors then reports them twice.
 void LoadFontConfiguration();
 
 }  // namespace lk63::platform
