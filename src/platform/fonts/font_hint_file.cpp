@@ -57,6 +57,15 @@ std::string AbsoluteFolder(const char* variable) {
     return value;
 }
 
+// Hints name files that FreeType then opens: only a folder of the process's
+// own user is trusted with them (not the home of the user who ran sudo). A
+// missing one is made, as the user's own, when the hints are written.
+bool OwnFolder(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return errno == ENOENT;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
+}
+
 // One environment's lines of the file.
 struct TSection {
     std::string Environment;  // 16 hex digits
@@ -147,7 +156,7 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path) {
     if (fd < 0) return std::nullopt;
     struct stat status {};
     std::optional<std::string> text;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size >= 0 &&
         static_cast<std::uintmax_t>(status.st_size) <= TFontHintFile::MaxBytes) {
         text.emplace();
         char buffer[4096];
@@ -214,11 +223,13 @@ bool MakeFolders(const std::string& path) {
 
 TFontHintFile TFontHintFile::ForThisProcess() {
     std::string folder = AbsoluteFolder("XDG_CACHE_HOME");
-    if (folder.empty()) {
-        folder = AbsoluteFolder("HOME");
-        if (!folder.empty()) folder += "/.cache";
+    std::string path;
+    if (!folder.empty()) {
+        if (OwnFolder(folder)) path = folder + "/lk63-order/font-hints";
+    } else if (folder = AbsoluteFolder("HOME"); !folder.empty() && OwnFolder(folder)) {
+        path = folder + "/.cache/lk63-order/font-hints";
     }
-    return TFontHintFile(folder.empty() ? std::string() : folder + "/lk63-order/font-hints", EnvironmentDigest());
+    return TFontHintFile(std::move(path), EnvironmentDigest());
 }
 
 TFontHintFile::TFontHintFile(std::string path, std::uint64_t environment)

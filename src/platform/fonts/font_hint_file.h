@@ -19,7 +19,9 @@ namespace lk63::platform {
 class TFontHintFile {
 public:
     // The file for this process's environment variables. No file (Path()
-    // empty) when neither XDG_CACHE_HOME nor HOME names an absolute folder.
+    // empty) when neither XDG_CACHE_HOME nor HOME names an absolute folder,
+    // or when the folder named is not the process's user's own (sudo keeping
+    // the caller's HOME).
     static TFontHintFile ForThisProcess();
 
     // The file at `path` for the environment `environment` (a digest of the
@@ -27,7 +29,8 @@ public:
     TFontHintFile(std::string path, std::uint64_t environment);
 
     // The hints remembered for this environment; none when the file is
-    // missing, not a regular file, larger than it may be, or damaged.
+    // missing, not a regular file of the process's user, larger than it may
+    // be, or damaged.
     [[nodiscard]] std::vector<TFontHint> Read() const;
 
     // Remembers `hints` for this environment, first among the environments

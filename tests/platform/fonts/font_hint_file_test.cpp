@@ -230,6 +230,31 @@ TEST_F(FontHintEnvironmentTest, TheFileLivesInTheUsersCacheFolder) {
     EXPECT_TRUE(TFontHintFile::ForThisProcess().Read().empty());
 }
 
+TEST_F(FontHintEnvironmentTest, AFolderOfAnotherUserIsNotUsed) {
+    // Root hands a folder to nobody; anyone else meets root's own "/".
+    fs::path foreign = "/";
+    if (::geteuid() == 0) {
+        foreign = dir_ / "nobodys";
+        fs::create_directories(foreign);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    }
+    ::setenv("XDG_CACHE_HOME", foreign.c_str(), 1);
+    EXPECT_EQ(TFontHintFile::ForThisProcess().Path(), "");
+    ::unsetenv("XDG_CACHE_HOME");
+    ::setenv("HOME", foreign.c_str(), 1);
+    EXPECT_EQ(TFontHintFile::ForThisProcess().Path(), "");
+    // A file of another user in a folder of one's own is not read either.
+    ::setenv("XDG_CACHE_HOME", dir_.c_str(), 1);
+    const TFontHintFile own = TFontHintFile::ForThisProcess();
+    ASSERT_NE(own.Path(), "");
+    own.Remember({kRegular});
+    ASSERT_EQ(own.Read(), std::vector<TFontHint>{kRegular});
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(own.Path().c_str(), 65534, 65534), 0);
+        EXPECT_TRUE(own.Read().empty());
+    }
+}
+
 TEST_F(FontHintEnvironmentTest, AnotherFontConfigurationIsAnotherEnvironment) {
     ::setenv("XDG_CACHE_HOME", dir_.c_str(), 1);
     ::setenv("LANG", "C.UTF-8", 1);
