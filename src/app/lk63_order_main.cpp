@@ -2,11 +2,14 @@
 // integrators and tests. Bad input: one line on stderr, exit status 2; a
 // failed write: one line on stderr, exit status 1.
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "pdf/pdf_sink.h"
+#include "platform/fonts/font_hint_file.h"
+#include "platform/fonts/font_resolver.h"
 #include "platform/io/atomic_file_writer.h"
 #include "platform/io/echoed_text.h"
 #include "platform/io/file_error.h"
@@ -57,8 +62,11 @@ public:
 // An argument as a message echoes it.
 std::string Shown(std::string_view argument) { return "\"" + lk63::platform::EchoedText(argument) + "\""; }
 
+void ConfirmFonts();
+
 // One line on stderr, whatever the text holds.
 void Complain(std::string_view text) {
+    ConfirmFonts();
     const std::string line = "lk63-order: " + lk63::platform::EchoedText(text) + "\n";
     std::string_view rest = line;
     while (!rest.empty()) {
@@ -67,6 +75,67 @@ void Complain(std::string_view text) {
         if (n <= 0) return;  // nowhere left to say it
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+// pdf measures its text with the font files the last run found (the font
+// hint file) while fontconfig loads on a thread of its own. Nothing of the
+// run leaves the process before fontconfig has confirmed them: where one
+// differs, the command starts again from the beginning without hints, on
+// the order as it was read, so the output is always fontconfig's.
+struct TFontCheck {
+    std::vector<std::string> Arguments;  // the command line, with the order's argument at Order
+    std::size_t Order = 0;
+    std::string OrderText;
+    lk63::platform::TAtomicFileWriter* Output = nullptr;  // dropped before starting again
+};
+
+// While hints may be in use.
+std::optional<TFontCheck> fontCheck;
+
+// An order larger than this is not kept for a second start: its run does
+// without hints.
+constexpr std::size_t kMaxHintedOrderBytes = 1 << 20;
+
+bool HintsWanted() {
+    const char* setting = std::getenv("LK63_FONT_HINTS");
+    if (setting != nullptr && std::string_view(setting) == "0") return false;
+    // Starting again needs the program's own file.
+    return ::access("/proc/self/exe", X_OK) == 0;
+}
+
+// Runs the command again, without hints, with the order on standard input.
+// Returns only when it cannot, with the reason.
+int StartAgainWithoutHints(TFontCheck& check) {
+    const int fd = ::memfd_create("order.json", 0);
+    if (fd < 0) return errno;
+    std::string_view rest = check.OrderText;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0 || (fd != STDIN_FILENO && ::dup2(fd, STDIN_FILENO) != STDIN_FILENO))
+        return errno;
+    if (fd != STDIN_FILENO) ::close(fd);
+    check.Arguments[check.Order] = "-";
+    std::vector<char*> argv;
+    for (std::string& argument : check.Arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (::setenv("LK63_FONT_HINTS", "0", 1) != 0) return errno;
+    ::execv("/proc/self/exe", argv.data());
+    return errno;
+}
+
+// Before anything of the run leaves the process: its output, a message.
+void ConfirmFonts() {
+    if (!fontCheck || lk63::platform::SharedFontResolver().HintsHold()) return;
+    TFontCheck check = std::move(*fontCheck);
+    fontCheck.reset();
+    if (check.Output != nullptr) check.Output->Abort();
+    const int error = StartAgainWithoutHints(check);
+    Complain("cannot start again with the fonts fontconfig found: " + lk63::platform::ErrnoText(error));
+    ::_exit(kWriteFailed);
 }
 
 // Writes all of `text` to standard output and closes it, so that a full disk
@@ -155,18 +224,35 @@ public:
     void ProcessMessages() override {}
 };
 
-// The export's bytes into a writer the tool owns (standard output).
+// The export's bytes into a writer the tool owns, once the fonts they were
+// made with are confirmed.
 class TWriterSink : public lk63::TrpPDFSink {
 public:
-    explicit TWriterSink(lk63::platform::TAtomicFileWriter& writer) : writer_(writer) {}
-    void Write(std::string_view bytes) override { writer_.Write(bytes); }
+    explicit TWriterSink(lk63::platform::TAtomicFileWriter& writer) : writer_(writer) {
+        if (fontCheck) fontCheck->Output = &writer_;
+    }
+    ~TWriterSink() override {
+        if (fontCheck) fontCheck->Output = nullptr;
+    }
+    TWriterSink(const TWriterSink&) = delete;
+    TWriterSink& operator=(const TWriterSink&) = delete;
+
+    void Write(std::string_view bytes) override {
+        ConfirmFonts();
+        writer_.Write(bytes);
+    }
+    void Commit() {
+        ConfirmFonts();
+        writer_.Commit();
+    }
 
 private:
     lk63::platform::TAtomicFileWriter& writer_;
 };
 
-int Pdf(const std::vector<std::string>& args) {
+int Pdf(const std::vector<std::string>& command, const std::vector<std::string>& args) {
     std::string file, output;
+    std::size_t fileIndex = 0;
     bool fontsByName = false;
     bool outputGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -178,6 +264,7 @@ int Pdf(const std::vector<std::string>& args) {
             fontsByName = true;
         } else if (file.empty()) {
             file = args[i];
+            fileIndex = i;
         } else {
             throw TUsageError("unexpected argument " + Shown(args[i]));
         }
@@ -186,7 +273,23 @@ int Pdf(const std::vector<std::string>& args) {
     if (!outputGiven) throw TUsageError("pdf needs -o OUT.pdf");
     if (output.empty()) throw TUsageError("-o needs the path of the PDF file");
 
-    lk63::TOrder order = lk63::ParseOrder(lk63::ReadOrderText(file));
+    lk63::platform::TFontResolver& fonts = lk63::platform::SharedFontResolver();
+    fonts.StartAhead();
+    const lk63::platform::TFontHintFile hintFile = lk63::platform::TFontHintFile::ForThisProcess();
+    std::string orderText = lk63::ReadOrderText(file);
+    lk63::TOrder order = lk63::ParseOrder(orderText);
+    if (orderText.size() <= kMaxHintedOrderBytes && HintsWanted()) {
+        if (std::vector<lk63::platform::TFontHint> hints = hintFile.Read(); !hints.empty()) {
+            fontCheck.emplace();
+            fontCheck->Arguments = command;
+            fontCheck->Arguments.insert(fontCheck->Arguments.end(), args.begin(), args.end());
+            fontCheck->Order = command.size() + fileIndex;
+            fontCheck->OrderText = std::move(orderText);
+            fonts.UseHints(std::move(hints));
+        }
+    }
+    orderText = std::string();
+
     lk63::TQuestionnaire q;
     lk63::ApplyChoices(q, order);
     lk63::RequireComplete(q);
@@ -208,17 +311,24 @@ int Pdf(const std::vector<std::string>& args) {
         case lk63::TSavePreparation::Failed:
             return kWriteFailed;
     }
-    if (output != "-") return document.Export(output) ? 0 : kWriteFailed;
-
-    lk63::platform::TAtomicFileWriter standardOutput(STDOUT_FILENO, "standard output");
-    TWriterSink sink(standardOutput);
-    document.PdfExport().Stream = &sink;
-    if (!document.Export(output)) return kWriteFailed;
-    standardOutput.Commit();
-    return 0;
+    int status = kWriteFailed;
+    {
+        lk63::platform::TAtomicFileWriter writer =
+            output == "-" ? lk63::platform::TAtomicFileWriter(STDOUT_FILENO, "standard output")
+                          : lk63::platform::TAtomicFileWriter(output);
+        TWriterSink sink(writer);
+        document.PdfExport().Stream = &sink;
+        if (document.Export(output)) {
+            sink.Commit();
+            status = 0;
+        }
+    }
+    // For the next run, once they are certain.
+    if (fonts.HintsHold()) hintFile.Remember(fonts.Answers());
+    return status;
 }
 
-int Run(std::vector<std::string> args) {
+int Run(const char* program, std::vector<std::string> args) {
     if (args.empty()) throw TUsageError("no command");
     const std::string command = args.front();
     args.erase(args.begin());
@@ -228,7 +338,7 @@ int Run(std::vector<std::string> args) {
     }
     if (command == "options") return Options(args);
     if (command == "derive") return Derive(args);
-    if (command == "pdf") return Pdf(args);
+    if (command == "pdf") return Pdf({program, command}, args);
     if (command == "read") return Read(args);
     throw TUsageError("unknown command " + Shown(command));
 }
@@ -243,7 +353,9 @@ int main(int argc, char** argv) {
     // Ctrl+C, SIGTERM, a hang-up: no temporary file is left beside the target.
     lk63::platform::RemoveTemporaryFilesOnSignals();
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        // Older kernels start a program with no arguments at all, not even its name.
+        if (argc < 1) throw TUsageError("no command");
+        return Run(argv[0], std::vector<std::string>(argv + 1, argv + argc));
     } catch (const TUsageError& e) {
         Complain(std::string(e.what()) + " (see lk63-order --help)");
         return kBadInput;

@@ -1,6 +1,7 @@
 #include "platform/fonts/font_fallback.h"
 
 #include "platform/fonts/font_file.h"
+#include "platform/fonts/font_resolver.h"
 #include "platform/fonts/free_type_face.h"
 #include "platform/unicode.h"
 
@@ -89,6 +90,7 @@ private:
         FcPatternAddInteger(pattern.get(), FC_WEIGHT, FBase.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern.get(), FC_SLANT, FBase.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        const std::unique_lock configuration = SharedFontResolver().ConfigurationLock();
         if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return nullptr;
         FcDefaultSubstitute(pattern.get());
         FcResult result = FcResultNoMatch;

@@ -1,5 +1,6 @@
 #include "platform/fonts/font_file.h"
 
+#include "platform/fonts/font_resolver.h"
 #include "platform/fonts/free_type_face.h"
 
 #include <fontconfig/fontconfig.h>
@@ -7,9 +8,8 @@
 #include FT_TRUETYPE_TAGS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 namespace lk63::platform {
 namespace {
@@ -53,7 +53,9 @@ bool CanEmbed(const TFontFile& file) {
     return !restricted;
 }
 
-std::optional<TFontFile> Match(const TFontKey& key) {
+}  // namespace
+
+std::optional<TFontFile> MatchFontFile(const TFontKey& key) {
     TPattern pattern(FcPatternCreate());
     if (!pattern) return std::nullopt;
     FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(key.Family));
@@ -82,7 +84,46 @@ std::optional<TFontFile> Match(const TFontKey& key) {
     return best;
 }
 
+namespace {
+
+// fontconfig's configuration as FcInit loads it, less one step: FcInit also
+// reads the configuration files that are installed but not enabled
+// (conf.avail), only to list their descriptions (fc-conflist). That is a
+// third of its time and changes no lookup. nullptr where only FcInit gives
+// the same configuration: one that does not load (FcInit falls back to one
+// of its own), one without a cache folder (FcInit adds its own), a system
+// root or fontconfig's debugging output asked for.
+FcConfig* LoadEnabledConfiguration() {
+    for (const char* variable : {"FONTCONFIG_SYSROOT", "FC_DEBUG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') return nullptr;
+    }
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return nullptr;
+    // Not complaining: a missing file is FcInit's to report, once.
+    bool usable = FcConfigParseAndLoad(config, nullptr, FcFalse) != FcFalse;
+    if (usable) {
+        FcStrList* cacheFolders = FcConfigGetCacheDirs(config);
+        usable = cacheFolders != nullptr && FcStrListNext(cacheFolders) != nullptr;
+        if (cacheFolders != nullptr) FcStrListDone(cacheFolders);
+    }
+    usable = usable && FcConfigBuildFonts(config) != FcFalse;
+    if (!usable) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
 }  // namespace
+
+void LoadFontConfiguration() {
+    FcConfig* config = LoadEnabledConfiguration();
+    // What FcInit loads, also where a configuration is current already.
+    if (config == nullptr) config = FcInitLoadConfigAndFonts();
+    // Our reference is kept: the configuration stays for the process.
+    if (config != nullptr && !FcConfigSetCurrent(config)) FcConfigDestroy(config);
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig 2.14 loses a few hundred bytes, once, while it parses the system
@@ -92,13 +133,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-std::optional<TFontFile> ResolveFontFile(const TFontKey& key) {
-    static std::mutex lock;
-    static std::unordered_map<TFontKey, std::optional<TFontFile>> cache;
-    const std::lock_guard guard(lock);
-    const auto known = cache.find(key);
-    if (known != cache.end()) return known->second;
-    return cache.emplace(key, Match(key)).first->second;
-}
+std::optional<TFontFile> ResolveFontFile(const TFontKey& key) { return SharedFontResolver().Resolve(key); }
 
 }  // namespace lk63::platform

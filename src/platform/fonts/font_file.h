@@ -29,6 +29,23 @@ struct TFontFile {
 // font can be embedded is the best match given, with Embeddable false.
 // Cached for the process; safe to call from any thread. nullopt only when
 // the system has no font at all.
+//
+// In a process that gave the shared font resolver hints (font_resolver.h),
+// a key with a hint gets the hint; that process checks the hints against
+// fontconfig before anything made from them leaves it.
 std::optional<TFontFile> ResolveFontFile(const TFontKey& key);
+
+// fontconfig's answer as ResolveFontFile describes it, looked up now and not
+// cached. Loads fontconfig's configuration on first use.
+std::optional<TFontFile> MatchFontFile(const TFontKey& key);
+
+// Loads fontconfig's configuration and font list now rather than at the
+// first lookup, and makes it the current one: the configuration FcInit
+// loads, without the descriptions of the configuration files that are not
+// enabled, which no lookup uses. Where it cannot be loaded that way (a
+// configuration that fails to load, one without a cache folder,
+// FONTCONFIG_SYSROOT or FC_DEBUG set) it is loaded as FcInit loads it,
+// warnings included; a configuration with errors then reports them twice.
+void LoadFontConfiguration();
 
 }  // namespace lk63::platform

@@ -1,0 +1,284 @@
+#include "platform/fonts/font_hint_file.h"
+
+#include "platform/io/temporary_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+namespace lk63::platform {
+namespace {
+
+constexpr std::string_view kHeader = "lk63-order font hints 1";
+constexpr std::string_view kEnvironment = "environment ";
+
+// What fontconfig reads to choose its configuration, its fonts and the
+// language it matches for.
+constexpr const char* kVariables[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG",
+                                      "LC_ALL",          "LC_CTYPE",        "LANG",               "HOME",
+                                      "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "XDG_CACHE_HOME"};
+
+std::uint64_t Fnv1a(std::uint64_t hash, std::string_view bytes) {
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001B3ull;
+    }
+    return hash;
+}
+
+std::uint64_t EnvironmentDigest() {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char* name : kVariables) {
+        const char* value = std::getenv(name);
+        hash = Fnv1a(hash, name);
+        // Unset and set to nothing differ for fontconfig.
+        hash = Fnv1a(hash, value ? std::string_view("=", 1) : std::string_view("\0", 1));
+        if (value) hash = Fnv1a(hash, value);
+        hash = Fnv1a(hash, std::string_view("\n", 1));
+    }
+    return hash;
+}
+
+std::string Hex(std::uint64_t value) {
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
+    return text;
+}
+
+std::string AbsoluteFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || value[0] != '/') return {};
+    return value;
+}
+
+// Hints name files that FreeType then opens: only a folder of the process's
+// own user is trusted with them (not the home of the user who ran sudo). A
+// missing one is made, as the user's own, when the hints are written.
+bool OwnFolder(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return errno == ENOENT;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+// One environment's lines of the file.
+struct TSection {
+    std::string Environment;  // 16 hex digits
+    std::vector<TFontHint> Hints;
+};
+
+const char* StyleName(const TFontKey& key) {
+    if (key.Bold) return key.Italic ? "bold-italic" : "bold";
+    return key.Italic ? "italic" : "regular";
+}
+
+bool ParseStyle(std::string_view name, TFontKey& key) {
+    for (const bool bold : {false, true}) {
+        for (const bool italic : {false, true}) {
+            key.Bold = bold;
+            key.Italic = italic;
+            if (name == StyleName(key)) return true;
+        }
+    }
+    return false;
+}
+
+// A field may hold anything but the separators.
+bool Writable(std::string_view text) { return text.find_first_of("\t\n\r") == std::string_view::npos; }
+
+std::string LineOf(const TFontHint& hint) {
+    return hint.Key.Family + '\t' + StyleName(hint.Key) + '\t' + hint.File.Path + '\t' +
+           std::to_string(hint.File.Index) + '\t' + hint.File.Family + '\t' + (hint.File.Embeddable ? '1' : '0') +
+           '\n';
+}
+
+bool ParseHint(std::string_view line, TFontHint& hint) {
+    std::string_view fields[6];
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::size_t tab = line.find('\t');
+        if ((tab == std::string_view::npos) != (i == 5)) return false;
+        fields[i] = line.substr(0, tab);
+        line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
+    }
+    hint.Key.Family = fields[0];
+    if (!ParseStyle(fields[1], hint.Key)) return false;
+    if (fields[2].empty() || fields[2][0] != '/') return false;
+    hint.File.Path = fields[2];
+    const auto [end, error] = std::from_chars(fields[3].data(), fields[3].data() + fields[3].size(), hint.File.Index);
+    if (error != std::errc() || end != fields[3].data() + fields[3].size() || hint.File.Index < 0) return false;
+    hint.File.Family = fields[4];
+    if (fields[5] != "0" && fields[5] != "1") return false;
+    hint.File.Embeddable = fields[5] == "1";
+    return true;
+}
+
+bool IsHex16(std::string_view text) {
+    return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The sections of the file's text; nullopt when it is not such a file as
+// Remember writes, whole.
+std::optional<std::vector<TSection>> Parse(std::string_view text) {
+    if (text.empty() || text.back() != '\n') return std::nullopt;
+    std::vector<TSection> sections;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (first) {
+            if (line != kHeader) return std::nullopt;
+            first = false;
+        } else if (line.starts_with(kEnvironment)) {
+            const std::string_view digest = line.substr(kEnvironment.size());
+            if (!IsHex16(digest) || sections.size() >= TFontHintFile::MaxEnvironments) return std::nullopt;
+            sections.push_back({std::string(digest), {}});
+        } else {
+            TFontHint hint;
+            if (sections.empty() || sections.back().Hints.size() >= TFontHintFile::MaxHintsPerEnvironment ||
+                !ParseHint(line, hint))
+                return std::nullopt;
+            sections.back().Hints.push_back(std::move(hint));
+        }
+    }
+    if (first) return std::nullopt;
+    return sections;
+}
+
+std::optional<std::string> ReadSmallRegularFile(const std::string& path) {
+    // Non-blocking: a pipe put in its place must not stop the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size >= 0 &&
+        static_cast<std::uintmax_t>(status.st_size) <= TFontHintFile::MaxBytes) {
+        text.emplace();
+        char buffer[4096];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || text->size() + static_cast<std::size_t>(n) > TFontHintFile::MaxBytes) {
+                text.reset();
+                break;
+            }
+            if (n == 0) break;
+            text->append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Replaces `path` by a file of `text`, through a temporary file beside it
+// that a signal removes. Not flushed to the disk: a file lost in a crash only
+// costs the next run its hints.
+void Replace(const std::string& path, std::string_view text) {
+    std::string temporary = path + ".XXXXXX";
+    int fd = -1;
+    int slot = -1;
+    {
+        const TSignalDeferral deferred;
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) return;
+        slot = RememberTemporaryFile(temporary);
+    }
+    const bool written = WriteAll(fd, text);
+    const bool closed = ::close(fd) == 0;
+    const TSignalDeferral deferred;
+    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());
+    ForgetTemporaryFile(slot);
+}
+
+// The folder of `path` and the one above it, made private where missing.
+bool MakeFolders(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    const std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    if (errno != ENOENT) return false;
+    const std::size_t above = folder.rfind('/');
+    if (above == std::string::npos || above == 0) return false;
+    const std::string parent = folder.substr(0, above);
+    if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+TFontHintFile TFontHintFile::ForThisProcess() {
+    std::string folder = AbsoluteFolder("XDG_CACHE_HOME");
+    std::string path;
+    if (!folder.empty()) {
+        if (OwnFolder(folder)) path = folder + "/lk63-order/font-hints";
+    } else if (folder = AbsoluteFolder("HOME"); !folder.empty() && OwnFolder(folder)) {
+        path = folder + "/.cache/lk63-order/font-hints";
+    }
+    return TFontHintFile(std::move(path), EnvironmentDigest());
+}
+
+TFontHintFile::TFontHintFile(std::string path, std::uint64_t environment)
+    : path_(std::move(path)), environment_(environment) {}
+
+std::vector<TFontHint> TFontHintFile::Read() const {
+    if (path_.empty()) return {};
+    const std::optional<std::string> text = ReadSmallRegularFile(path_);
+    if (!text) return {};
+    std::optional<std::vector<TSection>> sections = Parse(*text);
+    if (!sections) return {};
+    const std::string environment = Hex(environment_);
+    for (TSection& section : *sections) {
+        if (section.Environment == environment) return std::move(section.Hints);
+    }
+    return {};
+}
+
+void TFontHintFile::Remember(const std::vector<TFontHint>& hints) const {
+    if (path_.empty()) return;
+    const std::optional<std::string> old = ReadSmallRegularFile(path_);
+    std::vector<TSection> sections;
+    if (old) sections = Parse(*old).value_or(std::vector<TSection>());
+
+    const std::string environment = Hex(environment_);
+    std::string text = std::string(kHeader) + '\n' + std::string(kEnvironment) + environment + '\n';
+    std::size_t count = 0;
+    for (const TFontHint& hint : hints) {
+        if (count == MaxHintsPerEnvironment) break;
+        if (!Writable(hint.Key.Family) || !Writable(hint.File.Path) || !Writable(hint.File.Family) ||
+            hint.File.Path.empty() || hint.File.Path[0] != '/' || hint.File.Index < 0)
+            continue;
+        text += LineOf(hint);
+        ++count;
+    }
+    if (text.size() > MaxBytes) return;
+    // Then the other environments, most recent first, as many as fit.
+    std::size_t kept = 1;
+    for (const TSection& section : sections) {
+        if (section.Environment == environment || kept == MaxEnvironments) continue;
+        std::string lines = std::string(kEnvironment) + section.Environment + '\n';
+        for (const TFontHint& hint : section.Hints) lines += LineOf(hint);
+        if (text.size() + lines.size() > MaxBytes) break;
+        text += lines;
+        ++kept;
+    }
+    if (old && *old == text) return;
+    if (!MakeFolders(path_)) return;
+    Replace(path_, text);
+}
+
+}  // namespace lk63::platform
