@@ -12,6 +12,7 @@
 #include "pdf/text_string.h"
 #include "platform/io/atomic_file_writer.h"
 #include "platform/io/deflate.h"
+#include "platform/background_work.h"
 #include "platform/io/guid.h"
 #include "platform/io/md5.h"
 #include "platform/unicode.h"
@@ -181,7 +182,9 @@ void TrpPDFExport::WritePage(TrpReport& report, TrpExportPages& pages, int index
         ClosePage();
         throw;
     }
-    EndPage(index + 1 < pageCount);
+    // The last page too: the document closes next, and its content is
+    // deflated while the fonts are packed.
+    EndPage(true);
 }
 
 void TrpPDFExport::WriteObjectRule(TrpReport& report, TrpComponent& object, int pageCount) {
@@ -260,9 +263,9 @@ void TrpPDFExport::WriteObject(const TrpComponent& object) {
 
 void TrpPDFExport::ClosePage() { EndPage(false); }
 
-void TrpPDFExport::EndPage(bool anotherFollows) {
+void TrpPDFExport::EndPage(bool later) {
     WritePendingPage();
-    if (!(Compressed && anotherFollows)) {
+    if (!(Compressed && later)) {
         WritePageObjects(content_, nullptr, fonts_.Count(), page_.Width, page_.Height);
         content_.clear();
         return;
@@ -270,7 +273,8 @@ void TrpPDFExport::EndPage(bool anotherFollows) {
     TrpPendingPage& page = pendingPage_.emplace();
     page.Content = std::move(content_);
     content_.clear();
-    page.Packed = deflater_.Deflate(page.Content);
+    page.Packed = platform::TBackgroundWork::Process().Submit(
+        [content = std::string_view(page.Content)] { return platform::Deflate(content, 1); });
     page.FontCount = fonts_.Count();
     page.Width = page_.Width;
     page.Height = page_.Height;
@@ -281,7 +285,7 @@ void TrpPDFExport::WritePendingPage() {
     // The worker reads the content where it is until its result is taken.
     std::string packed;
     try {
-        packed = pendingPage_->Packed.get();
+        packed = platform::TBackgroundWork::Process().Await(pendingPage_->Packed);
     } catch (...) {
         pendingPage_.reset();
         throw;
@@ -339,9 +343,22 @@ void TrpPDFExport::WritePageObjects(const std::string& content, const std::strin
 }
 
 void TrpPDFExport::CloseDocument() {
+    // Subsetting and deflating the fonts is most of what is left: it runs
+    // beside the writing, font by font in the order they are written.
+    platform::TBackgroundWork& work = platform::TBackgroundWork::Process();
+    packedFonts_.clear();
+    for (std::size_t i = 0; i < fonts_.Count(); ++i) {
+        const TrpPDFFont& font = fonts_[i];
+        packedFonts_.push_back(work.Submit([&font, compressed = Compressed] { return font.Pack(compressed); }));
+    }
     WritePendingPage();
     TrpPDFOutput& out = *out_;
-    for (std::size_t i = 0; i < fonts_.Count(); ++i) fonts_[i].WriteObjects(out, Compressed);
+    for (std::size_t i = 0; i < fonts_.Count(); ++i) {
+        const TrpPDFFont& font = fonts_[i];
+        // One without an object number is refused before its streams are looked at.
+        if (font.HasObjectNumber()) font.WriteObjects(out, Compressed, work.Await(packedFonts_[i]));
+        else font.WriteObjects(out, Compressed);
+    }
 
     out.SetObjectOffset(1);
     out.WriteLine(ObjectHeader(1));
@@ -427,6 +444,9 @@ void TrpPDFExport::AbortDocument() noexcept {
 void TrpPDFExport::DropPendingWork() noexcept {
     if (pendingPage_ && pendingPage_->Packed.valid()) pendingPage_->Packed.wait();
     pendingPage_.reset();
+    for (std::future<TrpPackedFont>& packed : packedFonts_)
+        if (packed.valid()) packed.wait();
+    packedFonts_.clear();
     for (std::future<TrpPackedAttachment>& packed : packedAttachments_)
         if (packed.valid()) packed.wait();
     packedAttachments_.clear();

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "pdf/color_operand.h"
-#include "pdf/deflate_worker.h"
 #include "pdf/embedded_file.h"
 #include "pdf/page_state.h"
 #include "pdf/pdf_font_list.h"
@@ -126,8 +125,9 @@ private:
 
     void WritePage(TrpReport& report, TrpExportPages& pages, int index, int pageCount,
                    TrpExportProgress* progress);
-    // Closes the page; with another page to follow its objects wait for it.
-    void EndPage(bool anotherFollows);
+    // Closes the page; with `later` its objects are written when the next
+    // page closes or the document does, and its content is deflated meanwhile.
+    void EndPage(bool later);
     void WritePendingPage();
     void WritePageObjects(const std::string& content, const std::string* packed, std::size_t fontCount, double width,
                           double height);
@@ -146,7 +146,7 @@ private:
     TrpPDFPageState page_;
     std::optional<TrpPendingPage> pendingPage_;
     std::vector<std::future<TrpPackedAttachment>> packedAttachments_;  // large files packed ahead
-    TrpDeflateWorker deflater_;
+    std::vector<std::future<TrpPackedFont>> packedFonts_;  // made while the document closes
     TrpColorOperand colors_;
     std::string documentId_;
     bool cancelled_ = false;

@@ -44,21 +44,26 @@ int DescriptorFlags(const platform::TOutlineMetrics& m) {
 
 enum class TrpStreamKind { Data, FontProgram };
 
+TrpPackedFontStream PackStream(std::string data, bool compressed) {
+    TrpPackedFontStream packed;
+    packed.Length = data.size();
+    packed.Data = compressed ? platform::Deflate(data, 1) : std::move(data);
+    return packed;
+}
+
 // A stream object of binary data; a font program says its unpacked length.
-void WriteStream(TrpPDFOutput& out, int number, const std::string& data, bool compressed, TrpStreamKind kind) {
+void WriteStream(TrpPDFOutput& out, int number, const TrpPackedFontStream& data, bool compressed,
+                 TrpStreamKind kind) {
     const std::string length1 =
-        kind == TrpStreamKind::FontProgram ? " /Length1 " + std::to_string(data.size()) : std::string();
+        kind == TrpStreamKind::FontProgram ? " /Length1 " + std::to_string(data.Length) : std::string();
     out.WriteLine(ObjectHeader(number));
     if (compressed) {
-        const std::string packed = platform::Deflate(data, 1);
-        out.WriteLine("<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode" + length1 + " >>");
-        out.WriteLine("stream");
-        out.Write(packed);
+        out.WriteLine("<< /Length " + std::to_string(data.Data.size()) + " /Filter /FlateDecode" + length1 + " >>");
     } else {
-        out.WriteLine("<< /Length " + std::to_string(data.size()) + length1 + " >>");
-        out.WriteLine("stream");
-        out.Write(data);
+        out.WriteLine("<< /Length " + std::to_string(data.Data.size()) + length1 + " >>");
     }
+    out.WriteLine("stream");
+    out.Write(data.Data);
     out.WriteLine("");
     out.WriteLine("endstream");
     out.WriteLine("endobj");
@@ -352,8 +357,25 @@ std::string TrpPDFFont::ToUnicodeText() const {
 
 void TrpPDFFont::WriteObjects(TrpPDFOutput& out, bool compressed) const {
     if (!HasObjectNumber()) throw std::logic_error("font " + resourceName_ + " has no reserved object number");
-    if (embedded_) WriteEmbeddedObjects(out, compressed);
-    else WriteNamedObjects(out, compressed);
+    WriteObjects(out, compressed, Pack(compressed));
+}
+
+void TrpPDFFont::WriteObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const {
+    if (!HasObjectNumber()) throw std::logic_error("font " + resourceName_ + " has no reserved object number");
+    if (embedded_) WriteEmbeddedObjects(out, compressed, packed);
+    else WriteNamedObjects(out, compressed, packed);
+}
+
+TrpPackedFont TrpPDFFont::Pack(bool compressed) const {
+    TrpPackedFont packed;
+    if (embedded_) {
+        RequireEmbeddable();
+        packed.SubsetName = SubsetName();
+        packed.Program = PackStream(face_.Program->Subset(GlyphIds()), compressed);
+    }
+    packed.ToUnicode = PackStream(ToUnicodeText(), compressed);
+    if (embedded_ && !moreCodes_.empty()) packed.CidToGid = PackStream(CidToGidMap(), compressed);
+    return packed;
 }
 
 int TrpPDFFont::WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, int systemInfo, int descriptor,
@@ -373,7 +395,7 @@ int TrpPDFFont::WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, 
     return descendant;
 }
 
-void TrpPDFFont::WriteNamedObjects(TrpPDFOutput& out, bool compressed) const {
+void TrpPDFFont::WriteNamedObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const {
     const platform::TOutlineMetrics m = metrics_.value_or(platform::TOutlineMetrics{});
 
     const int descriptor = out.NewObjectNumber();
@@ -397,21 +419,20 @@ void TrpPDFFont::WriteNamedObjects(TrpPDFOutput& out, bool compressed) const {
     out.WriteLine(">>");
     out.WriteLine("endobj");
 
-    const int toUnicode = WriteToUnicode(out, compressed);
+    const int toUnicode = WriteToUnicode(out, compressed, packed.ToUnicode);
     const int systemInfo = WriteSystemInfo(out);
 
     const int descendant = WriteDescendant(out, pdfName_, systemInfo, descriptor, {});
     WriteType0(out, pdfName_, descendant, toUnicode);
 }
 
-void TrpPDFFont::WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed) const {
+void TrpPDFFont::WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const {
     RequireEmbeddable();
     const platform::TOutlineMetrics m = metrics_.value_or(platform::TOutlineMetrics{});
-    const std::string name = SubsetName();
+    const std::string& name = packed.SubsetName;
 
     const int program = out.NewObjectNumber();
-    const std::string subset = face_.Program->Subset(GlyphIds());
-    WriteStream(out, program, subset, compressed, TrpStreamKind::FontProgram);
+    WriteStream(out, program, packed.Program, compressed, TrpStreamKind::FontProgram);
 
     const int descriptor = out.NewObjectNumber();
     out.WriteLine(ObjectHeader(descriptor));
@@ -436,13 +457,13 @@ void TrpPDFFont::WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed) const 
     out.WriteLine(">>");
     out.WriteLine("endobj");
 
-    const int toUnicode = WriteToUnicode(out, compressed);
+    const int toUnicode = WriteToUnicode(out, compressed, packed.ToUnicode);
     const int systemInfo = WriteSystemInfo(out);
     // Identity unless a glyph was given further codes.
     std::string cidToGid = "/Identity";
     if (!moreCodes_.empty()) {
         const int map = out.NewObjectNumber();
-        WriteStream(out, map, CidToGidMap(), compressed, TrpStreamKind::Data);
+        WriteStream(out, map, packed.CidToGid, compressed, TrpStreamKind::Data);
         cidToGid = ObjectReference(map);
     }
 
@@ -451,22 +472,18 @@ void TrpPDFFont::WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed) const 
     WriteType0(out, name, descendant, toUnicode);
 }
 
-int TrpPDFFont::WriteToUnicode(TrpPDFOutput& out, bool compressed) const {
+int TrpPDFFont::WriteToUnicode(TrpPDFOutput& out, bool compressed, const TrpPackedFontStream& packed) const {
     const int toUnicode = out.NewObjectNumber();
-    const std::string text = ToUnicodeText();
-    const std::string length = std::to_string(text.size());
+    const std::string length = std::to_string(packed.Length);
     out.WriteLine(ObjectHeader(toUnicode));
     if (compressed) {
-        const std::string packed = platform::Deflate(text, 1);
-        out.WriteLine("<< /Length " + std::to_string(packed.size()) + "  /Filter /FlateDecode /Length1 " + length +
+        out.WriteLine("<< /Length " + std::to_string(packed.Data.size()) + "  /Filter /FlateDecode /Length1 " + length +
                       " >>");
-        out.WriteLine("stream");
-        out.Write(packed);
     } else {
         out.WriteLine("<< /Length " + length + " /Length1 " + length + " >>");
-        out.WriteLine("stream");
-        out.Write(text);
     }
+    out.WriteLine("stream");
+    out.Write(packed.Data);
     out.WriteLine("endstream");
     out.WriteLine("endobj");
     return toUnicode;
