@@ -374,7 +374,7 @@ std::unique_ptr<TrpReportPage> TrpPreviewPages::Rebuild(int index) {
     const auto build = [this](auto&& self, const TrpXMLItem& record, TrpComponent& parent) -> void {
         std::unique_ptr<TrpComponent> object;
         if (const TrpComponent* source = SourceOfRecord(record)) {
-            object = BuildComponent(source->ClassName(), sourceObjects_.at(source).Stored, record.Text());
+            object = BuildComponent(*source, sourceObjects_.at(source).Stored, record.Text());
             object->SetName(source->Name());
         } else {
             object = BuildComponent(record.Name() + " " + record.Text());

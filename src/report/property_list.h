@@ -6,12 +6,15 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,9 +30,27 @@ struct TProperty {
     std::function<std::string(const TrpComponent&)> Get;
     std::function<bool(const TrpComponent&, std::string_view)> Check;
     std::function<void(TrpComponent&, std::string_view)> Set;
+    // Value properties, typed: what the text forms give, without making and
+    // reading the text. Same(a, b) is Get(a) == Get(b) for two objects of
+    // the class. Copy(target, source) does what Set(target, Get(source))
+    // does after Check passed, and is false, doing nothing, when Check would
+    // refuse the text or the text would not carry the value exactly (a
+    // number that is not finite, a broken UTF-16 text): then only the text
+    // forms can tell what happens.
+    std::function<bool(const TrpComponent&, const TrpComponent&)> Same;
+    std::function<bool(TrpComponent&, const TrpComponent&)> Copy;
     // Reference properties: the object referred to; its text form is its Name.
     std::function<TrpComponent*(const TrpComponent&)> GetRef;
     std::function<bool(TrpComponent&, TrpComponent*)> SetRef;  // false: not an object of the right kind
+
+    // The text is read through a link to another object (a data set's
+    // name): it changes without the object changing, so a text kept of it
+    // is not the object's own now.
+    bool Linked = false;
+    // Set by the list: Font.* and ParentFont, written together when one of
+    // them differs; l and t, which a band always carries.
+    bool FontPart = false;
+    bool Position = false;
 
     [[nodiscard]] bool IsReference() const { return static_cast<bool>(GetRef); }
 };
@@ -44,6 +65,15 @@ std::string FromWide(const std::u16string& text);
 std::u16string ToWide(std::string_view text);
 // The position of `text` in `names`; -1 when it is not there.
 int IndexOf(std::span<const std::string_view> names, std::string_view text);
+// Whether FromWide and ToWide give the text back: no unpaired surrogate.
+bool WellFormed(std::u16string_view text);
+
+// Whether two numbers have the same FloatText, without writing it: distinct
+// finite numbers have distinct shortest texts (0 and -0 included).
+inline bool SameFloat(double a, double b) {
+    if (std::memcmp(&a, &b, sizeof a) == 0) return true;
+    return std::isnan(a) && std::isnan(b) && FloatText(a) == FloatText(b);
+}
 
 template <typename T>
 std::string IntegerText(T value) {
@@ -67,22 +97,32 @@ bool ParseInteger(std::string_view text, T& value) {
 class TPropertyList {
 public:
     [[nodiscard]] const std::vector<TProperty>& Items() const { return items_; }
+    // The first property of that name (case-sensitive), or none.
     [[nodiscard]] const TProperty* Find(std::string_view name) const;
     // Where the first property named like property `index` stands: the one
     // that reading the name back sets.
     [[nodiscard]] std::size_t FirstOfName(std::size_t index) const { return firstOfName_[index]; }
+    // Whether no two properties share a name: reading the texts back then
+    // sets each property from its own text.
+    [[nodiscard]] bool UniqueNames() const { return uniqueNames_; }
+    // Whether every value property has its typed forms.
+    [[nodiscard]] bool Typed() const { return typed_; }
 
     TProperty& Add(std::string_view name) {
         TProperty& p = items_.emplace_back();
         p.Name = name;
         return p;
     }
+    TProperty& Last() { return items_.back(); }
     // Called once the class has listed all its properties.
     void Seal();
 
 private:
     std::vector<TProperty> items_;
     std::vector<std::size_t> firstOfName_;
+    std::unordered_map<std::string_view, std::size_t> byName_;  // first of each name
+    bool uniqueNames_ = true;
+    bool typed_ = true;
 };
 
 // Adds the properties of a `T` that the accessors reach from the object they
@@ -111,8 +151,10 @@ public:
     template <typename G, typename S>
     void Float(std::string_view name, G get, S set) {
         Shared<G, S>();
-        AddValue<double>(name, get, set, [](double v) { return property_text::FloatText(v); },
-                         [](std::string_view t, double& v) { return property_text::ParseFloat(t, v); });
+        AddValue<double>(
+            name, get, set, [](double v) { return property_text::FloatText(v); },
+            [](std::string_view t, double& v) { return property_text::ParseFloat(t, v); },
+            [](double v) { return std::isfinite(v); }, [](double a, double b) { return property_text::SameFloat(a, b); });
     }
 
     template <typename F>
@@ -122,8 +164,10 @@ public:
     template <typename G, typename S>
     void Boolean(std::string_view name, G get, S set) {
         Shared<G, S>();
-        AddValue<bool>(name, get, set, [](bool v) { return property_text::BoolText(v); },
-                       [](std::string_view t, bool& v) { return property_text::ParseBool(t, v); });
+        AddValue<bool>(
+            name, get, set, [](bool v) { return property_text::BoolText(v); },
+            [](std::string_view t, bool& v) { return property_text::ParseBool(t, v); }, [](bool) { return true; },
+            [](bool a, bool b) { return a == b; });
     }
 
     template <typename F>
@@ -143,16 +187,41 @@ public:
         p.Get = [reach, get](const TrpComponent& c) { return std::string(std::invoke(get, Reach(reach, c))); };
         p.Check = [reach, check](const TrpComponent& c, std::string_view t) { return check(Reach(reach, c), t); };
         p.Set = [reach, set](TrpComponent& c, std::string_view t) { std::invoke(set, reach(c), std::string(t)); };
+        p.Same = [reach, get](const TrpComponent& a, const TrpComponent& b) {
+            const auto& x = std::invoke(get, Reach(reach, a));
+            const auto& y = std::invoke(get, Reach(reach, b));
+            return std::string_view(x) == std::string_view(y);
+        };
+        p.Copy = [reach, get, set, check](TrpComponent& target, const TrpComponent& source) {
+            std::string v(std::invoke(get, Reach(reach, source)));
+            if (!check(Reach(reach, target), v)) return false;
+            std::invoke(set, reach(target), std::move(v));
+            return true;
+        };
+    }
+    // A text read through a link to another object (see TProperty::Linked).
+    template <typename G, typename S>
+    void LinkedText(std::string_view name, G get, S set) {
+        Text(name, get, set);
+        list_.Last().Linked = true;
     }
 
     template <typename G, typename S>
     void WideText(std::string_view name, G get, S set) {
         Shared<G, S>();
-        AddValue<std::u16string>(name, get, set, [](const std::u16string& v) { return property_text::FromWide(v); },
-                                 [](std::string_view t, std::u16string& v) {
-                                     v = property_text::ToWide(t);
-                                     return true;
-                                 });
+        AddValue<std::u16string>(
+            name, get, set, [](const std::u16string& v) { return property_text::FromWide(v); },
+            [](std::string_view t, std::u16string& v) {
+                v = property_text::ToWide(t);
+                return true;
+            },
+            [](const std::u16string& v) { return property_text::WellFormed(v); },
+            [](const std::u16string& a, const std::u16string& b) {
+                if (a == b) return true;
+                // Unpaired surrogates all read as U+FFFD.
+                if (property_text::WellFormed(a) && property_text::WellFormed(b)) return false;
+                return property_text::FromWide(a) == property_text::FromWide(b);
+            });
     }
 
     // `get(const T&)` gives the object referred to; `set(T&, object)` is
@@ -172,8 +241,10 @@ public:
     requires std::is_integral_v<V>
     void Integer(std::string_view name, G get, S set) {
         Shared<G, S>();
-        AddValue<V>(name, get, set, [](V v) { return property_text::IntegerText(v); },
-                    [](std::string_view t, V& v) { return property_text::ParseInteger(t, v); });
+        AddValue<V>(
+            name, get, set, [](V v) { return property_text::IntegerText(v); },
+            [](std::string_view t, V& v) { return property_text::ParseInteger(t, v); }, [](V) { return true; },
+            [](V a, V b) { return a == b; });
     }
     template <typename F>
     void Integer(std::string_view name, F field) {
@@ -186,10 +257,12 @@ public:
     requires std::is_unsigned_v<V>
     void Bits(std::string_view name, V mask, G get, S set) {
         Shared<G, S>();
-        AddValue<V>(name, get, set, [](V v) { return property_text::IntegerText(v); },
-                    [mask](std::string_view t, V& v) {
-                        return property_text::ParseInteger(t, v) && (v & static_cast<V>(~mask)) == 0;
-                    });
+        AddValue<V>(
+            name, get, set, [](V v) { return property_text::IntegerText(v); },
+            [mask](std::string_view t, V& v) {
+                return property_text::ParseInteger(t, v) && (v & static_cast<V>(~mask)) == 0;
+            },
+            [mask](V v) { return (v & static_cast<V>(~mask)) == 0; }, [](V a, V b) { return a == b; });
     }
     template <typename F>
     void Bits(std::string_view name, FieldType<F> mask, F field) {
@@ -215,6 +288,12 @@ public:
                 if (i < 0) return false;
                 v = static_cast<E>(i);
                 return true;
+            },
+            // Names are unique in a table, so the value reads back as written.
+            [](E v) { return static_cast<std::size_t>(v) < N; },
+            [](E a, E b) {
+                // Values outside the table all write as "".
+                return a == b || (static_cast<std::size_t>(a) >= N && static_cast<std::size_t>(b) >= N);
             });
     }
     template <std::size_t N, typename F>
@@ -255,8 +334,10 @@ private:
         F Field;
         void operator()(T& o, V v) const { std::invoke(Field, o) = std::move(v); }
     };
-    template <typename V, typename G, typename S, typename ToText, typename Parse>
-    void AddValue(std::string_view name, G get, S set, ToText toText, Parse parse) {
+    // `exact(v)`: parse(toText(v)) succeeds and gives v back. `same(a, b)`:
+    // toText(a) == toText(b).
+    template <typename V, typename G, typename S, typename ToText, typename Parse, typename Exact, typename Same>
+    void AddValue(std::string_view name, G get, S set, ToText toText, Parse parse, Exact exact, Same same) {
         TProperty& p = list_.Add(name);
         const TReach reach = reach_;
         p.Get = [reach, get, toText](const TrpComponent& c) {
@@ -269,6 +350,15 @@ private:
         p.Set = [reach, set, parse](TrpComponent& c, std::string_view t) {
             V v{};
             if (parse(t, v)) std::invoke(set, reach(c), std::move(v));
+        };
+        p.Same = [reach, get, same](const TrpComponent& a, const TrpComponent& b) {
+            return same(static_cast<V>(std::invoke(get, Reach(reach, a))), static_cast<V>(std::invoke(get, Reach(reach, b))));
+        };
+        p.Copy = [reach, get, set, exact](TrpComponent& target, const TrpComponent& source) {
+            V v = static_cast<V>(std::invoke(get, Reach(reach, source)));
+            if (!exact(v)) return false;
+            std::invoke(set, reach(target), std::move(v));
+            return true;
         };
     }
 
