@@ -188,10 +188,10 @@ void TrpPDFExport::WritePage(TrpReport& report, TrpExportPages& pages, int index
 }
 
 void TrpPDFExport::WriteObjectRule(TrpReport& report, TrpComponent& object, int pageCount) {
-    if (DataOnly && !dynamic_cast<TrpDataBand*>(object.Parent())) return;
-    auto* view = dynamic_cast<TrpView*>(&object);
+    if (DataOnly && !KindCast<TrpDataBand>(object.Parent())) return;
+    auto* view = KindCast<TrpView>(&object);
     if (view && !(view->Visibility & static_cast<std::uint8_t>(TrpVisibilityType::vsExport))) return;
-    if (auto* memo = dynamic_cast<TrpCustomMemoView*>(&object); memo && memo->AllowExpressions) {
+    if (auto* memo = KindCast<TrpCustomMemoView>(&object); memo && memo->AllowExpressions) {
         if (ReplacePageTags) ReplacePageTagsOf(report, *memo, pageCount);
         if (memo->AutoWidth) memo->SetWidth(CalcWidth(*memo));
     }
@@ -249,14 +249,14 @@ void TrpPDFExport::OpenPage(const TrpReportPage& page) {
 }
 
 void TrpPDFExport::WriteObject(const TrpComponent& object) {
-    const auto* view = dynamic_cast<const TrpView*>(&object);
+    const auto* view = KindCast<TrpView>(&object);
     if (!view) return;  // bands produce nothing
     if (!(view->Visibility & static_cast<std::uint8_t>(TrpVisibilityType::vsPrint)) && !ExportNotPrintable) return;
-    if (const auto* memo = dynamic_cast<const TrpCustomMemoView*>(view)) {
+    if (const auto* memo = KindCast<TrpCustomMemoView>(view)) {
         // A memo showing tags or with a hatched fill is written as plain
         // text with its background: nothing of it is lost.
         WriteMemoView(content_, *memo, page_, colors_, fonts_);
-    } else if (const auto* line = dynamic_cast<const TrpCustomLineView*>(view)) {
+    } else if (const auto* line = KindCast<TrpCustomLineView>(view)) {
         WriteLineView(content_, *line, page_, colors_);
     }
 }

@@ -5,7 +5,7 @@
 namespace lk63 {
 
 std::string TrpDictionary::PrefixOf(const TrpComponent& object) {
-    if (dynamic_cast<const TrpBand*>(&object)) return "b";
+    if (object.Is(TrpKind::Band)) return "b";
     std::string_view name = object.ClassName();
     if (name.starts_with("Trp")) name.remove_prefix(3);
     if (name.empty()) return "o";

@@ -64,7 +64,7 @@ std::string Differences(const TrpComponent& object, const TPropertyList& mine, D
         changed[i] = differs(i);
         if (changed[i] && a[i].FontPart) fontDiffers = true;
     }
-    const bool band = dynamic_cast<const TrpBand*>(&object) != nullptr;
+    const bool band = object.Is(TrpKind::Band);
     std::string out;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (changed[i] || (band && a[i].Position) || (fontDiffers && a[i].FontPart))
