@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "pdf/export_pages.h"
 #include "pdf/export_progress.h"
@@ -12,6 +13,7 @@
 #include "pdf/text_string.h"
 #include "platform/io/atomic_file_writer.h"
 #include "platform/io/deflate.h"
+#include "platform/io/deflate_pieces.h"
 #include "platform/background_work.h"
 #include "platform/io/guid.h"
 #include "platform/io/md5.h"
@@ -30,6 +32,8 @@ namespace {
 
 // Attachments from this size on are packed on a thread of their own.
 constexpr std::size_t kPackAheadSize = 256 * 1024;
+// A page's content goes to its packer in pieces of about this size.
+constexpr std::size_t kContentPiece = 4096;
 
 // The sink of a file run: every write checked, the target replaced only on Commit.
 class TrpFileSink : public TrpPDFSink {
@@ -246,6 +250,19 @@ void TrpPDFExport::OpenPage(const TrpReportPage& page) {
         AppendNumber(content_, page_.Height);
         content_ += " re\r\nf\r\n";
     }
+    handedOver_ = 0;
+    packing_ = Compressed;
+    if (packing_) {
+        std::unique_ptr<platform::TDeflatePieces>& packer = packers_[packer_];
+        if (!packer) packer = std::make_unique<platform::TDeflatePieces>(1);
+        else packer->Restart();
+    }
+}
+
+void TrpPDFExport::PackAhead() {
+    if (!packing_ || content_.size() - handedOver_ < kContentPiece) return;
+    packers_[packer_]->Add(std::string_view(content_).substr(handedOver_));
+    handedOver_ = content_.size();
 }
 
 void TrpPDFExport::WriteObject(const TrpComponent& object) {
@@ -259,22 +276,26 @@ void TrpPDFExport::WriteObject(const TrpComponent& object) {
     } else if (const auto* line = KindCast<TrpCustomLineView>(view)) {
         WriteLineView(content_, *line, page_, colors_);
     }
+    PackAhead();
 }
 
 void TrpPDFExport::ClosePage() { EndPage(false); }
 
 void TrpPDFExport::EndPage(bool later) {
     WritePendingPage();
-    if (!(Compressed && later)) {
+    const bool packing = std::exchange(packing_, false);
+    if (!(Compressed && later && packing)) {
         WritePageObjects(content_, nullptr, fonts_.Count(), page_.Width, page_.Height);
         content_.clear();
         return;
     }
+    platform::TDeflatePieces& packer = *packers_[packer_];
+    packer.Add(std::string_view(content_).substr(handedOver_));
+    packer_ ^= 1;
     TrpPendingPage& page = pendingPage_.emplace();
+    page.Packed = packer.Finish();
     page.Content = std::move(content_);
     content_.clear();
-    page.Packed = platform::TBackgroundWork::Process().Submit(
-        [content = std::string_view(page.Content)] { return platform::Deflate(content, 1); });
     page.FontCount = fonts_.Count();
     page.Width = page_.Width;
     page.Height = page_.Height;
@@ -282,7 +303,6 @@ void TrpPDFExport::EndPage(bool later) {
 
 void TrpPDFExport::WritePendingPage() {
     if (!pendingPage_) return;
-    // The worker reads the content where it is until its result is taken.
     std::string packed;
     try {
         packed = platform::TBackgroundWork::Process().Await(pendingPage_->Packed);
@@ -459,6 +479,8 @@ void TrpPDFExport::ClearRunState() {
     pageRefs_.clear();
     fonts_.Clear();
     content_.clear();
+    packing_ = false;
+    handedOver_ = 0;
     page_ = {};
     colors_ = {};
 }

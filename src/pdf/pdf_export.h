@@ -4,6 +4,7 @@
 // document was written: an error or a cancel leaves no new file and an
 // existing file as it was.
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -20,6 +21,10 @@
 #include "pdf/pdf_font_list.h"
 
 namespace lk63 {
+
+namespace platform {
+class TDeflatePieces;
+}
 
 class TrpComponent;
 class TrpCustomMemoView;
@@ -132,6 +137,8 @@ private:
     void WritePageObjects(const std::string& content, const std::string* packed, std::size_t fontCount, double width,
                           double height);
     void DropPendingWork() noexcept;
+    // Hands what the page's content has grown by to its packer.
+    void PackAhead();
     void WriteObjectRule(TrpReport& report, TrpComponent& object, int pageCount);
     void ReplacePageTagsOf(TrpReport& report, TrpCustomMemoView& memo, int pageCount);
     void ClearRunState();
@@ -145,6 +152,12 @@ private:
     std::string content_;
     TrpPDFPageState page_;
     std::optional<TrpPendingPage> pendingPage_;
+    // A page's content is deflated while it is written: two packers, as the
+    // page before may still be deflating while the next one is written.
+    std::array<std::unique_ptr<platform::TDeflatePieces>, 2> packers_;
+    std::size_t packer_ = 0;      // the one of the open page
+    bool packing_ = false;        // the open page's content goes to it
+    std::size_t handedOver_ = 0;  // bytes of content_ it has
     std::vector<std::future<TrpPackedAttachment>> packedAttachments_;  // large files packed ahead
     std::vector<std::future<TrpPackedFont>> packedFonts_;  // made while the document closes
     TrpColorOperand colors_;
