@@ -124,11 +124,15 @@ bool TrpPDFExport::ExportTo(TrpReport& report, TrpExportPages& pages) {
         return false;
     }
 
-    // A large attachment is packed while the pages are written.
+    // Attachments are packed while the pages are written: a large one on a
+    // thread of its own, so that the pages' work does not wait behind it.
     for (const TrpAttachment& attachment : Attachments) {
         std::future<TrpPackedAttachment>& packed = packedAttachments_.emplace_back();
         if (Compressed && attachment.Data.size() >= kPackAheadSize)
             packed = std::async(std::launch::async, [&attachment] { return PackAttachment(attachment, true); });
+        else
+            packed = platform::TBackgroundWork::Process().Submit(
+                [&attachment, compressed = Compressed] { return PackAttachment(attachment, compressed); });
     }
 
     TrpExportProgress* progress = (ShowProgress && report.ShowProgress) ? Progress : nullptr;
@@ -410,8 +414,8 @@ void TrpPDFExport::CloseDocument() {
     std::vector<int> attachmentEntries;
     for (std::size_t i = 0; i < Attachments.size(); ++i) {
         std::future<TrpPackedAttachment>* ahead = i < packedAttachments_.size() ? &packedAttachments_[i] : nullptr;
-        const TrpPackedAttachment packed =
-            ahead && ahead->valid() ? ahead->get() : PackAttachment(Attachments[i], Compressed);
+        const TrpPackedAttachment packed = ahead && ahead->valid() ? platform::TBackgroundWork::Process().Await(*ahead)
+                                                                   : PackAttachment(Attachments[i], Compressed);
         attachmentEntries.push_back(WriteAttachment(out, Attachments[i], Compressed, packed));
     }
 

@@ -222,6 +222,8 @@ public:
                 if (property_text::WellFormed(a) && property_text::WellFormed(b)) return false;
                 return property_text::FromWide(a) == property_text::FromWide(b);
             });
+        // Every text reads: no need to convert it to know.
+        list_.Last().Check = [](const TrpComponent&, std::string_view) { return true; };
     }
 
     // `get(const T&)` gives the object referred to; `set(T&, object)` is

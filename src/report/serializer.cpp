@@ -113,31 +113,35 @@ std::string DifferenceText(const TrpComponent& object, const TrpComponent& sourc
 
 void ApplyProperties(TrpComponent& object, std::string_view attributes,
                      std::vector<TrpPendingReference>* references) {
-    const std::vector<TAttribute> pairs = ParseAttributes(attributes);
+    // Rebuilding a page applies a text to every object: no copies of names and values.
+    std::vector<TAttributeView> mine;
+    std::forward_list<std::string> scratch;
+    ParseAttributes(attributes, mine, scratch);
     const TPropertyList& list = object.Properties();
-    std::vector<const TProperty*> targets;
-    targets.reserve(pairs.size());
-    for (const auto& [name, value] : pairs) {
+    std::vector<const TProperty*> found;
+    found.reserve(mine.size());
+    for (const auto& [name, value] : mine) {
         const TProperty* p = list.Find(name);
-        if (!p) throw TrpError("Unknown property " + name + " of " + std::string(object.ClassName()));
+        if (!p) throw TrpError("Unknown property " + std::string(name) + " of " + std::string(object.ClassName()));
         if (!p->IsReference() && !p->Check(object, value)) {
-            throw TrpError("Invalid value \"" + value + "\" of property " + name + " of " +
+            throw TrpError("Invalid value \"" + std::string(value) + "\" of property " + std::string(name) + " of " +
                            std::string(object.ClassName()));
         }
-        targets.push_back(p);
+        found.push_back(p);
     }
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const TProperty& p = *targets[i];
-        const std::string& value = pairs[i].second;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        const TProperty& p = *found[i];
+        const std::string_view value = mine[i].Value;
         if (!p.IsReference()) {
             p.Set(object, value);
         } else if (value.empty()) {
             p.SetRef(object, nullptr);
         } else if (references) {
-            references->push_back({&object, std::string(p.Name), value});
+            references->push_back({&object, std::string(p.Name), std::string(value)});
         } else {
             const TrpReport* report = object.Report();
-            if (!ResolveReference({&object, std::string(p.Name), value}, report ? report->FindObject(value) : nullptr)) {
+            if (!ResolveReference({&object, std::string(p.Name), std::string(value)},
+                                  report ? report->FindObject(value) : nullptr)) {
                 p.SetRef(object, nullptr);
             }
         }
