@@ -39,6 +39,27 @@ TEST(Unicode, ComparesIgnoringCaseInEveryScript) {
     EXPECT_FALSE(EqualsIgnoreCase("Описание", "Описани"));
     // Latin A and Cyrillic А look alike but are different letters.
     EXPECT_FALSE(EqualsIgnoreCase("A", "А"));
+    struct TCase {
+        const char* Label;
+        std::string A, B;
+        bool Equal;
+    } const cases[] = {
+        {"one a prefix of the other", "Описание", "ОПИСАНИЕ заказа", false},
+        {"empty", "", "", true},
+        {"empty and not", "", "a", false},
+        // Folding is per character: the Kelvin sign is a k in three bytes.
+        {"kelvin sign", "\u212Aод", "kОД", true},
+        {"sharp s is not ss", "Straße", "STRASSE", false},
+        {"greek final sigma folds to sigma", "ΟΔΟΣ", "οδος", true},
+        // An ill-formed byte reads as U+FFFD, as the replacement character itself does.
+        {"ill-formed byte", "a\xFF", "a\uFFFD", true},
+        {"differs at the end", "Наименование организацииX", "наименование организацииY", false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(EqualsIgnoreCase(c.A, c.B), c.Equal) << c.Label;
+        EXPECT_EQ(EqualsIgnoreCase(c.B, c.A), c.Equal) << c.Label;
+        EXPECT_EQ(EqualsIgnoreCase(Utf8ToUtf16(c.A), Utf8ToUtf16(c.B)), c.Equal) << c.Label;
+    }
 }
 
 TEST(Unicode, ComposesToNfc) {
