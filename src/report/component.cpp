@@ -34,7 +34,9 @@ const TPropertyList& ListOfClass(const TrpComponent& object) {
     auto& list = lists[std::type_index(typeid(object))];
     if (!list) {
         list = std::make_unique<TPropertyList>();
+        list->SetProbe(&object);
         object.DefineProperties(*list);
+        list->SetProbe(nullptr);
         list->Seal();
     }
     return *list;

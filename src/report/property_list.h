@@ -52,8 +52,25 @@ struct TProperty {
     bool FontPart = false;
     bool Position = false;
 
+    // A value kept in a plain field, the same place in every object of the
+    // class: Same and Copy then read and write it without a call (see
+    // SameField and CopyField). Copy writes it only where the assignment is
+    // plain and every value of it reads back from its text.
+    enum class TFieldType : std::uint8_t { None, Double, Bool, Int32, UInt8, Enum, String };
+    TFieldType FieldType = TFieldType::None;
+    bool PlainCopy = false;
+    std::uint8_t BitMask = 0xFF;  // UInt8: the bits a value may have
+    std::uint32_t EnumCount = 0;  // Enum: the names in the table
+    std::ptrdiff_t FieldOffset = 0;
+
     [[nodiscard]] bool IsReference() const { return static_cast<bool>(GetRef); }
 };
+
+// Same(a, b) for a property kept in a plain field; false when it is not.
+bool SameField(const TProperty& p, const TrpComponent& a, const TrpComponent& b);
+// Copy(target, source) where it writes a plain field: 1 copied, 0 declined
+// (as Copy declines), -1 not such a property.
+int CopyField(const TProperty& p, TrpComponent& target, const TrpComponent& source);
 
 namespace property_text {
 
@@ -116,6 +133,10 @@ public:
     TProperty& Last() { return items_.back(); }
     // Called once the class has listed all its properties.
     void Seal();
+    // An object of the class, while it lists its properties: where its
+    // plain fields lie is where they lie in every object of the class.
+    void SetProbe(const TrpComponent* object) { probe_ = object; }
+    [[nodiscard]] const TrpComponent* Probe() const { return probe_; }
 
 private:
     std::vector<TProperty> items_;
@@ -123,6 +144,7 @@ private:
     std::unordered_map<std::string_view, std::size_t> byName_;  // first of each name
     bool uniqueNames_ = true;
     bool typed_ = true;
+    const TrpComponent* probe_ = nullptr;
 };
 
 // Adds the properties of a `T` that the accessors reach from the object they
@@ -177,6 +199,7 @@ public:
     template <typename G, typename S>
     void Text(std::string_view name, G get, S set) {
         Text(name, get, set, [](const T&, std::string_view) { return true; });
+        NoteField<std::string>(list_.Last(), get, set, TProperty::TFieldType::String);
     }
     // `check(const T&, text)` refuses a text before anything is set.
     template <typename G, typename S, typename C>
@@ -204,6 +227,7 @@ public:
     void LinkedText(std::string_view name, G get, S set) {
         Text(name, get, set);
         list_.Last().Linked = true;
+        list_.Last().FieldType = TProperty::TFieldType::None;
     }
 
     template <typename G, typename S>
@@ -265,6 +289,7 @@ public:
                 return property_text::ParseInteger(t, v) && (v & static_cast<V>(~mask)) == 0;
             },
             [mask](V v) { return (v & static_cast<V>(~mask)) == 0; }, [](V a, V b) { return a == b; });
+        list_.Last().BitMask = static_cast<std::uint8_t>(mask);
     }
     template <typename F>
     void Bits(std::string_view name, FieldType<F> mask, F field) {
@@ -297,6 +322,7 @@ public:
                 // Values outside the table all write as "".
                 return a == b || (static_cast<std::size_t>(a) >= N && static_cast<std::size_t>(b) >= N);
             });
+        list_.Last().EnumCount = static_cast<std::uint32_t>(N);
     }
     template <std::size_t N, typename F>
     void Enum(std::string_view name, const std::array<std::string_view, N>& names, F field) {
@@ -333,6 +359,7 @@ private:
     template <typename F, typename V>
     struct TFieldSetter {
         static constexpr bool kHoldsField = true;
+        static constexpr bool kAssignsField = true;
         F Field;
         void operator()(T& o, V v) const { std::invoke(Field, o) = std::move(v); }
     };
@@ -362,7 +389,42 @@ private:
             std::invoke(set, reach(target), std::move(v));
             return true;
         };
+        if constexpr (std::is_same_v<V, double>) {
+            NoteField<V>(p, get, set, TProperty::TFieldType::Double);
+        } else if constexpr (std::is_same_v<V, bool>) {
+            NoteField<V>(p, get, set, TProperty::TFieldType::Bool);
+        } else if constexpr (std::is_enum_v<V> && sizeof(V) == 4) {
+            NoteField<V>(p, get, set, TProperty::TFieldType::Enum);
+        } else if constexpr (std::is_integral_v<V> && sizeof(V) == 4) {
+            NoteField<V>(p, get, set, TProperty::TFieldType::Int32);
+        } else if constexpr (std::is_integral_v<V> && std::is_unsigned_v<V> && sizeof(V) == 1) {
+            NoteField<V>(p, get, set, TProperty::TFieldType::UInt8);
+        }
     }
+
+    // A getter that reads a field: a member object pointer, or the one-accessor forms' own.
+    template <typename G>
+    static constexpr bool kFieldGetter = std::is_member_object_pointer_v<G> || requires { G::kHoldsField; };
+
+    // Records where a field property's value lies, when `get` reads a field
+    // of type V (not a value made by a function).
+    template <typename V, typename G, typename S>
+    void NoteField(TProperty& p, const G& get, const S&, TProperty::TFieldType type) {
+        if constexpr (kFieldGetter<G>) {
+            using R = std::invoke_result_t<const G&, const T&>;
+            if constexpr (std::is_lvalue_reference_v<R> && std::is_same_v<std::remove_cvref_t<R>, V>) {
+                const TrpComponent* probe = list_.Probe();
+                if (!probe) return;
+                const auto* field = reinterpret_cast<const char*>(&std::invoke(get, Reach(reach_, *probe)));
+                p.FieldOffset = field - reinterpret_cast<const char*>(probe);
+                p.FieldType = type;
+                // Plain assignment, and for a text no check that could refuse it.
+                p.PlainCopy = kFieldSetter<S> && (type != TProperty::TFieldType::String || !p.Linked);
+            }
+        }
+    }
+    template <typename S>
+    static constexpr bool kFieldSetter = requires { S::kAssignsField; };
 
     TPropertyList& list_;
     TReach reach_;

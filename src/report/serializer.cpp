@@ -57,17 +57,22 @@ namespace {
 template <typename Differs>
 std::string Differences(const TrpComponent& object, const TPropertyList& mine, Differs differs) {
     const auto& a = mine.Items();
-    // Mostly a few of about a hundred differ: a bit each, texts only for those written.
-    std::vector<bool> changed(a.size(), false);
+    // Mostly a few of about a hundred differ: the texts are made only for
+    // those written.
+    std::vector<std::uint16_t> changed;
     bool fontDiffers = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        changed[i] = differs(i);
-        if (changed[i] && a[i].FontPart) fontDiffers = true;
+        if (!differs(i)) continue;
+        changed.push_back(static_cast<std::uint16_t>(i));
+        if (a[i].FontPart) fontDiffers = true;
     }
     const bool band = object.Is(TrpKind::Band);
     std::string out;
+    std::size_t next = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (changed[i] || (band && a[i].Position) || (fontDiffers && a[i].FontPart))
+        const bool differing = next < changed.size() && changed[next] == i;
+        if (differing) ++next;
+        if (differing || (band && a[i].Position) || (fontDiffers && a[i].FontPart))
             AppendAttribute(out, a[i].Name, TextOf(a[i], object));
     }
     return out;
@@ -92,6 +97,7 @@ std::string DifferencesFromSource(const TrpComponent& object, const TrpComponent
     }
     return Differences(object, mine, [&](std::size_t i) {
         const TProperty& p = a[i];
+        if (p.FieldType != TProperty::TFieldType::None) return !SameField(p, object, source);
         if (p.IsReference()) return p.GetRef(object) != p.GetRef(source);
         if (const std::string* kept = theirs(i)) return p.Get(object) != *kept;
         if (p.Same) return !p.Same(object, source);
@@ -215,6 +221,8 @@ bool CopyStored(TrpComponent& object, const TrpComponent& source, const TrpStore
         const TProperty& p = items[i];
         if (p.IsReference()) {
             p.SetRef(object, nullptr);
+        } else if (const int copied = CopyField(p, object, source); copied >= 0) {
+            if (copied == 0) return false;
         } else if (const std::string* kept = KeptText(stored, i)) {
             if (!p.Check(object, *kept)) return false;
             p.Set(object, *kept);
@@ -265,6 +273,8 @@ void AssignProperties(TrpComponent& target, const TrpComponent& source) {
             } catch (const TrpError&) {
                 t.SetRef(target, nullptr);
             }
+        } else if (sameType && CopyField(t, target, source) == 1) {
+            continue;
         } else if (sameType && t.Copy && t.Copy(target, source)) {
             continue;
         } else if (const std::string value = s.Get(source); t.Check(target, value)) {

@@ -123,6 +123,10 @@ TEST(TypedProperties, SameIsTheEqualityOfTheTexts) {
                     ASSERT_TRUE(p.Same) << v.Label << " " << p.Name;
                     EXPECT_EQ(p.Same(*a, *b), p.Get(*a) == p.Get(*b))
                         << v.Label << " " << p.Name << ": " << p.Get(*a) << " / " << p.Get(*b);
+                    if (p.FieldType != TProperty::TFieldType::None) {
+                        EXPECT_EQ(SameField(p, *a, *b), p.Get(*a) == p.Get(*b))
+                            << v.Label << " " << p.Name << " (field): " << p.Get(*a) << " / " << p.Get(*b);
+                    }
                 }
             }
         }
@@ -137,22 +141,61 @@ TEST(TypedProperties, CopyDoesWhatSettingTheTextDoesOrNothing) {
             for (const auto& targetMaker : v.Make) {
                 for (const TProperty& p : items) {
                     if (p.IsReference()) continue;
-                    auto typed = CreateComponent(v.Label);
-                    auto text = CreateComponent(v.Label);
-                    targetMaker(*typed);
-                    targetMaker(*text);
-                    const std::string before = FullPropertyText(*typed);
                     ASSERT_TRUE(p.Copy) << v.Label << " " << p.Name;
-                    if (p.Copy(*typed, *source)) {
-                        const std::string value = p.Get(*source);
-                        ASSERT_TRUE(p.Check(*text, value)) << v.Label << " " << p.Name << " copied " << value;
-                        p.Set(*text, value);
-                        EXPECT_EQ(FullPropertyText(*typed), FullPropertyText(*text)) << v.Label << " " << p.Name;
-                    } else {
-                        EXPECT_EQ(FullPropertyText(*typed), before) << v.Label << " " << p.Name;
+                    // The typed form through its function, and through the field where there is one.
+                    for (const bool field : {false, true}) {
+                        auto typed = CreateComponent(v.Label);
+                        auto text = CreateComponent(v.Label);
+                        targetMaker(*typed);
+                        targetMaker(*text);
+                        const std::string before = FullPropertyText(*typed);
+                        const int copied = field ? CopyField(p, *typed, *source) : (p.Copy(*typed, *source) ? 1 : 0);
+                        if (copied < 0) continue;  // not a plain field: the function is all there is
+                        const std::string label = v.Label + " " + std::string(p.Name) + (field ? " (field)" : "");
+                        if (copied == 1) {
+                            const std::string value = p.Get(*source);
+                            ASSERT_TRUE(p.Check(*text, value)) << label << " copied " << value;
+                            p.Set(*text, value);
+                            EXPECT_EQ(FullPropertyText(*typed), FullPropertyText(*text)) << label;
+                        } else {
+                            EXPECT_EQ(FullPropertyText(*typed), before) << label;
+                        }
                     }
                 }
             }
+        }
+    }
+}
+
+// Plain fields are compared and copied without a call; a field read or
+// written through a setter is not copied that way.
+TEST(TypedProperties, PlainFieldsAreKnownByTheirPlace) {
+    const TrpMemoView memo;
+    const TPropertyList& list = memo.Properties();
+    struct TCase {
+        const char* Name;
+        TProperty::TFieldType Type;
+        bool PlainCopy;
+    } const cases[] = {
+        {"l", TProperty::TFieldType::Double, true},
+        {"w", TProperty::TFieldType::Double, false},  // SetWidth
+        {"GapX", TProperty::TFieldType::Double, true},
+        {"WordWrap", TProperty::TFieldType::Bool, true},
+        {"HAlign", TProperty::TFieldType::Enum, true},
+        {"Visibility", TProperty::TFieldType::UInt8, true},
+        {"Frame.TopLine.Width", TProperty::TFieldType::Double, true},
+        {"Fill.BackColor", TProperty::TFieldType::Int32, true},
+        {"DataField", TProperty::TFieldType::String, true},
+        {"Font.Height", TProperty::TFieldType::None, false},  // read through the font
+        {"Text", TProperty::TFieldType::None, false},
+        {"DataSetName", TProperty::TFieldType::None, false},  // read through the link
+    };
+    for (const TCase& c : cases) {
+        const TProperty* p = list.Find(c.Name);
+        ASSERT_NE(p, nullptr) << c.Name;
+        EXPECT_EQ(p->FieldType, c.Type) << c.Name;
+        if (c.Type != TProperty::TFieldType::None) {
+            EXPECT_EQ(p->PlainCopy, c.PlainCopy) << c.Name;
         }
     }
 }
