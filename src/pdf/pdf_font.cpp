@@ -69,6 +69,28 @@ void WriteStream(TrpPDFOutput& out, int number, const TrpPackedFontStream& data,
     out.WriteLine("endobj");
 }
 
+// The cluster's characters less those without appearance: the cluster
+// itself when it has none (nearly always), else a copy in `kept`.
+std::u16string_view WithoutIgnorables(std::u16string_view cluster, std::u16string& kept) {
+    std::size_t i = 0;
+    for (; i < cluster.size(); ++i) {
+        const char16_t c = cluster[i];
+        // Nothing below U+061C has no appearance but these two.
+        if (c >= 0x061C || c == 0x00AD || c == 0x034F) break;
+    }
+    if (i == cluster.size()) return cluster;
+    kept.clear();
+    for (i = 0; i < cluster.size(); ++i) {
+        const bool pair = i + 1 < cluster.size() && cluster[i] >= 0xD800 && cluster[i] <= 0xDBFF &&
+                          cluster[i + 1] >= 0xDC00 && cluster[i + 1] <= 0xDFFF;
+        const char32_t c =
+            pair ? 0x10000 + ((char32_t(cluster[i]) - 0xD800) << 10) + (cluster[i + 1] - 0xDC00) : cluster[i];
+        if (!platform::IsDefaultIgnorable(c)) kept.append(cluster.substr(i, pair ? 2 : 1));
+        if (pair) ++i;
+    }
+    return kept;
+}
+
 }  // namespace
 
 // Opening a face and building its shaping plans costs more than shaping the
@@ -275,24 +297,17 @@ std::u16string TrpPDFFont::MapGlyphs(const std::vector<platform::TShapedGlyph>& 
     if (glyphs.empty()) return out;
     RequireFont();
     out.reserve(glyphs.size());
-    std::u16string text;
+    std::u16string kept;
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
         const platform::TShapedGlyph& g = glyphs[k];
         // The glyphs of one cluster are adjacent; the first carries its
         // characters, less those that have no appearance and were dropped.
         const bool firstOfCluster = k == 0 || glyphs[k - 1].Cluster != g.Cluster;
-        text.clear();
+        std::u16string_view text;
         if (firstOfCluster && g.Cluster < line.size()) {
             const std::u16string_view cluster =
                 line.substr(g.Cluster, std::min<std::size_t>(g.ClusterLength, line.size() - g.Cluster));
-            for (std::size_t i = 0; i < cluster.size(); ++i) {
-                const bool pair = i + 1 < cluster.size() && cluster[i] >= 0xD800 && cluster[i] <= 0xDBFF &&
-                                  cluster[i + 1] >= 0xDC00 && cluster[i + 1] <= 0xDFFF;
-                const char32_t c =
-                    pair ? 0x10000 + ((char32_t(cluster[i]) - 0xD800) << 10) + (cluster[i + 1] - 0xDC00) : cluster[i];
-                if (!platform::IsDefaultIgnorable(c)) text.append(cluster.substr(i, pair ? 2 : 1));
-                if (pair) ++i;
-            }
+            text = WithoutIgnorables(cluster, kept);
         }
         // Embedded, a further glyph of a cluster reads as U+034F, which has
         // no appearance: a reader that does not take the cluster's actual
@@ -302,7 +317,7 @@ std::u16string TrpPDFFont::MapGlyphs(const std::vector<platform::TShapedGlyph>& 
         if (spans && firstOfCluster) {
             std::size_t count = 1;
             while (k + count < glyphs.size() && glyphs[k + count].Cluster == g.Cluster) ++count;
-            if (count > 1 && !text.empty()) spans->push_back({k, count, text});
+            if (count > 1 && !text.empty()) spans->push_back({k, count, std::u16string(text)});
         }
     }
     return out;

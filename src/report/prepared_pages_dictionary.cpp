@@ -1,5 +1,7 @@
 #include "report/prepared_pages_dictionary.h"
 
+#include <charconv>
+
 #include "report/band.h"
 
 namespace lk63 {
@@ -14,11 +16,21 @@ std::string TrpDictionary::PrefixOf(const TrpComponent& object) {
 }
 
 std::string TrpDictionary::UniqueAlias(std::string_view prefix) const {
-    const auto taken = [&](long n) { return Contains(std::string(prefix) + std::to_string(n)); };
+    // Every object registered asks: the candidates are written into one buffer.
+    std::string candidate(prefix);
+    const auto write = [&](long n) -> std::string_view {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        candidate.resize(prefix.size());
+        candidate.append(digits, end);
+        return candidate;
+    };
+    const auto taken = [&](long n) { return Contains(write(n)); };
     long n = 10000;
     while (n > 1 && !taken(n)) n /= 2;
     while (taken(n)) ++n;
-    return std::string(prefix) + std::to_string(n);
+    write(n);
+    return candidate;
 }
 
 void TrpDictionary::Add(std::string alias, std::string sourceName, TrpComponent* source) {
