@@ -190,8 +190,10 @@ void TrpPDFExport::WritePage(TrpReport& report, TrpExportPages& pages, int index
         ClosePage();
         throw;
     }
-    // The last page too: the document closes next, and its content is
-    // deflated while the fonts are packed.
+    // After the last page's objects no glyph is added: the fonts are packed
+    // from here on, while its content is deflated. Its objects too are
+    // written when the document closes.
+    if (index + 1 == pageCount) PackFonts();
     EndPage(true);
 }
 
@@ -368,13 +370,10 @@ void TrpPDFExport::WritePageObjects(const std::string& content, const std::strin
 
 void TrpPDFExport::CloseDocument() {
     // Subsetting and deflating the fonts is most of what is left: it runs
-    // beside the writing, font by font in the order they are written.
+    // beside the writing, font by font in the order they are written
+    // (started by the last page, or here when the pages were written one by one).
     platform::TBackgroundWork& work = platform::TBackgroundWork::Process();
-    packedFonts_.clear();
-    for (std::size_t i = 0; i < fonts_.Count(); ++i) {
-        const TrpPDFFont& font = fonts_[i];
-        packedFonts_.push_back(work.Submit([&font, compressed = Compressed] { return font.Pack(compressed); }));
-    }
+    if (packedFonts_.size() != fonts_.Count()) PackFonts();
     WritePendingPage();
     TrpPDFOutput& out = *out_;
     for (std::size_t i = 0; i < fonts_.Count(); ++i) {
@@ -459,6 +458,21 @@ void TrpPDFExport::CloseDocument() {
     ClearRunState();
 }
 
+void TrpPDFExport::PackFonts() {
+    DropPackedFonts();
+    for (std::size_t i = 0; i < fonts_.Count(); ++i) {
+        const TrpPDFFont& font = fonts_[i];
+        packedFonts_.push_back(platform::TBackgroundWork::Process().Submit(
+            [&font, compressed = Compressed] { return font.Pack(compressed); }));
+    }
+}
+
+void TrpPDFExport::DropPackedFonts() noexcept {
+    for (std::future<TrpPackedFont>& packed : packedFonts_)
+        if (packed.valid()) packed.wait();
+    packedFonts_.clear();
+}
+
 void TrpPDFExport::AbortDocument() noexcept {
     if (file_) file_->Sink.Writer().Abort();
     ClearRunState();
@@ -468,9 +482,7 @@ void TrpPDFExport::AbortDocument() noexcept {
 void TrpPDFExport::DropPendingWork() noexcept {
     if (pendingPage_ && pendingPage_->Packed.valid()) pendingPage_->Packed.wait();
     pendingPage_.reset();
-    for (std::future<TrpPackedFont>& packed : packedFonts_)
-        if (packed.valid()) packed.wait();
-    packedFonts_.clear();
+    DropPackedFonts();
     for (std::future<TrpPackedAttachment>& packed : packedAttachments_)
         if (packed.valid()) packed.wait();
     packedAttachments_.clear();

@@ -137,6 +137,10 @@ private:
     void WritePageObjects(const std::string& content, const std::string* packed, std::size_t fontCount, double width,
                           double height);
     void DropPendingWork() noexcept;
+    // Subsetting and deflating the fonts on the background thread, once no
+    // glyph will be added; the objects are written by CloseDocument.
+    void PackFonts();
+    void DropPackedFonts() noexcept;
     // Hands what the page's content has grown by to its packer.
     void PackAhead();
     void WriteObjectRule(TrpReport& report, TrpComponent& object, int pageCount);
