@@ -379,8 +379,13 @@ void TrpPDFExport::CloseDocument() {
     for (std::size_t i = 0; i < fonts_.Count(); ++i) {
         const TrpPDFFont& font = fonts_[i];
         // One without an object number is refused before its streams are looked at.
-        if (font.HasObjectNumber()) font.WriteObjects(out, Compressed, work.Await(packedFonts_[i]));
-        else font.WriteObjects(out, Compressed);
+        if (font.HasObjectNumber()) {
+            TrpPackedFont packed = work.Await(packedFonts_[i]);
+            packed.ToUnicode = work.Await(packedMaps_[i]);
+            font.WriteObjects(out, Compressed, packed);
+        } else {
+            font.WriteObjects(out, Compressed);
+        }
     }
 
     out.SetObjectOffset(1);
@@ -460,10 +465,15 @@ void TrpPDFExport::CloseDocument() {
 
 void TrpPDFExport::PackFonts() {
     DropPackedFonts();
+    // The programs first: the largest pieces of work, started on both threads.
+    platform::TBackgroundWork& work = platform::TBackgroundWork::Process();
     for (std::size_t i = 0; i < fonts_.Count(); ++i) {
         const TrpPDFFont& font = fonts_[i];
-        packedFonts_.push_back(platform::TBackgroundWork::Process().Submit(
-            [&font, compressed = Compressed] { return font.Pack(compressed); }));
+        packedFonts_.push_back(work.Submit([&font, compressed = Compressed] { return font.PackProgram(compressed); }));
+    }
+    for (std::size_t i = 0; i < fonts_.Count(); ++i) {
+        const TrpPDFFont& font = fonts_[i];
+        packedMaps_.push_back(work.Submit([&font, compressed = Compressed] { return font.PackToUnicode(compressed); }));
     }
 }
 
@@ -471,6 +481,9 @@ void TrpPDFExport::DropPackedFonts() noexcept {
     for (std::future<TrpPackedFont>& packed : packedFonts_)
         if (packed.valid()) packed.wait();
     packedFonts_.clear();
+    for (std::future<TrpPackedFontStream>& packed : packedMaps_)
+        if (packed.valid()) packed.wait();
+    packedMaps_.clear();
 }
 
 void TrpPDFExport::AbortDocument() noexcept {

@@ -163,7 +163,9 @@ private:
     bool packing_ = false;        // the open page's content goes to it
     std::size_t handedOver_ = 0;  // bytes of content_ it has
     std::vector<std::future<TrpPackedAttachment>> packedAttachments_;  // large files packed ahead
-    std::vector<std::future<TrpPackedFont>> packedFonts_;  // made while the document closes
+    // Made from the last page on: each font's program, and its ToUnicode map.
+    std::vector<std::future<TrpPackedFont>> packedFonts_;
+    std::vector<std::future<TrpPackedFontStream>> packedMaps_;
     TrpColorOperand colors_;
     std::string documentId_;
     bool cancelled_ = false;

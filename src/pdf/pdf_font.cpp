@@ -382,15 +382,24 @@ void TrpPDFFont::WriteObjects(TrpPDFOutput& out, bool compressed, const TrpPacke
 }
 
 TrpPackedFont TrpPDFFont::Pack(bool compressed) const {
+    TrpPackedFont packed = PackProgram(compressed);
+    packed.ToUnicode = PackToUnicode(compressed);
+    return packed;
+}
+
+TrpPackedFont TrpPDFFont::PackProgram(bool compressed) const {
     TrpPackedFont packed;
     if (embedded_) {
         RequireEmbeddable();
         packed.SubsetName = SubsetName();
         packed.Program = PackStream(face_.Program->Subset(GlyphIds()), compressed);
+        if (!moreCodes_.empty()) packed.CidToGid = PackStream(CidToGidMap(), compressed);
     }
-    packed.ToUnicode = PackStream(ToUnicodeText(), compressed);
-    if (embedded_ && !moreCodes_.empty()) packed.CidToGid = PackStream(CidToGidMap(), compressed);
     return packed;
+}
+
+TrpPackedFontStream TrpPDFFont::PackToUnicode(bool compressed) const {
+    return PackStream(ToUnicodeText(), compressed);
 }
 
 int TrpPDFFont::WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, int systemInfo, int descriptor,

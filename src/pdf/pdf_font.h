@@ -134,6 +134,10 @@ public:
     // was registered, so it may run on another thread while nothing is
     // registered any more.
     [[nodiscard]] TrpPackedFont Pack(bool compressed) const;
+    // The same in two parts that may be made at once: all but the
+    // ToUnicode map, and the map.
+    [[nodiscard]] TrpPackedFont PackProgram(bool compressed) const;
+    [[nodiscard]] TrpPackedFontStream PackToUnicode(bool compressed) const;
 
     // The ToUnicode map's text (what the stream holds before compression).
     [[nodiscard]] std::string ToUnicodeText() const;

@@ -67,9 +67,20 @@ std::size_t DecodeReference(std::string_view text, std::size_t i, std::string& o
 
 namespace {
 
+bool NeedsEscape(char c) {
+    return c == '&' || c == '<' || c == '>' || c == '"' || static_cast<unsigned char>(c) < 0x20;
+}
+
 void AppendEscaped(std::string& out, std::string_view value) {
     out.reserve(out.size() + value.size());
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size();) {
+        // Runs of plain characters go in at once.
+        std::size_t plain = i;
+        while (plain < value.size() && !NeedsEscape(value[plain])) ++plain;
+        out.append(value.substr(i, plain - i));
+        if (plain == value.size()) break;
+        const char c = value[plain];
+        i = plain + 1;
         switch (c) {
             case '&':
                 out += "&amp;";

@@ -66,11 +66,6 @@ struct TProperty {
     [[nodiscard]] bool IsReference() const { return static_cast<bool>(GetRef); }
 };
 
-// Same(a, b) for a property kept in a plain field; false when it is not.
-bool SameField(const TProperty& p, const TrpComponent& a, const TrpComponent& b);
-// Copy(target, source) where it writes a plain field: 1 copied, 0 declined
-// (as Copy declines), -1 not such a property.
-int CopyField(const TProperty& p, TrpComponent& target, const TrpComponent& source);
 
 namespace property_text {
 
@@ -107,6 +102,88 @@ bool ParseInteger(std::string_view text, T& value) {
 }
 
 }  // namespace property_text
+
+namespace property_field {
+
+template <typename V>
+const V& FieldOf(const TProperty& p, const TrpComponent& object) {
+    return *reinterpret_cast<const V*>(reinterpret_cast<const char*>(&object) + p.FieldOffset);
+}
+template <typename V>
+V& FieldOf(const TProperty& p, TrpComponent& object) {
+    return *reinterpret_cast<V*>(reinterpret_cast<char*>(&object) + p.FieldOffset);
+}
+template <typename V>
+int CopyIf(const TProperty& p, TrpComponent& target, const TrpComponent& source, bool exact) {
+    if (!exact) return 0;
+    FieldOf<V>(p, target) = FieldOf<V>(p, source);
+    return 1;
+}
+// An enumeration's value as its four bytes (its underlying type is int).
+inline std::uint32_t EnumOf(const TProperty& p, const TrpComponent& object) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, reinterpret_cast<const char*>(&object) + p.FieldOffset, sizeof value);
+    return value;
+}
+
+}  // namespace property_field
+
+// Same(a, b) for a property kept in a plain field; false when it is not.
+// Inline, as CopyField: the store calls them for every property of every
+// object it records and rebuilds.
+inline bool SameField(const TProperty& p, const TrpComponent& a, const TrpComponent& b) {
+    using property_field::FieldOf;
+    using T = TProperty::TFieldType;
+    switch (p.FieldType) {
+        case T::Double:
+            return property_text::SameFloat(FieldOf<double>(p, a), FieldOf<double>(p, b));
+        case T::Bool:
+            return FieldOf<bool>(p, a) == FieldOf<bool>(p, b);
+        case T::Int32:
+            return FieldOf<std::int32_t>(p, a) == FieldOf<std::int32_t>(p, b);
+        case T::UInt8:
+            return FieldOf<std::uint8_t>(p, a) == FieldOf<std::uint8_t>(p, b);
+        case T::Enum: {
+            // Values outside the table all write as "".
+            const std::uint32_t x = property_field::EnumOf(p, a), y = property_field::EnumOf(p, b);
+            return x == y || (x >= p.EnumCount && y >= p.EnumCount);
+        }
+        case T::String:
+            return FieldOf<std::string>(p, a) == FieldOf<std::string>(p, b);
+        case T::None:
+            break;
+    }
+    return false;
+}
+
+// Copy(target, source) where it writes a plain field: 1 copied, 0 declined
+// (as Copy declines), -1 not such a property.
+inline int CopyField(const TProperty& p, TrpComponent& target, const TrpComponent& source) {
+    using property_field::CopyIf;
+    using property_field::FieldOf;
+    using T = TProperty::TFieldType;
+    if (!p.PlainCopy) return -1;
+    switch (p.FieldType) {
+        case T::Double:
+            return CopyIf<double>(p, target, source, std::isfinite(FieldOf<double>(p, source)));
+        case T::Bool:
+            return CopyIf<bool>(p, target, source, true);
+        case T::Int32:
+            return CopyIf<std::int32_t>(p, target, source, true);
+        case T::UInt8:
+            return CopyIf<std::uint8_t>(p, target, source, (FieldOf<std::uint8_t>(p, source) & ~p.BitMask) == 0);
+        case T::Enum:
+            if (property_field::EnumOf(p, source) >= p.EnumCount) return 0;
+            std::memcpy(reinterpret_cast<char*>(&target) + p.FieldOffset,
+                        reinterpret_cast<const char*>(&source) + p.FieldOffset, sizeof(std::uint32_t));
+            return 1;
+        case T::String:
+            return CopyIf<std::string>(p, target, source, true);
+        case T::None:
+            break;
+    }
+    return -1;
+}
 
 // The properties of one class in definition order. Every accessor takes the
 // object it works on, so the class lists them once and all its objects share
