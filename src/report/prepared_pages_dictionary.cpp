@@ -15,25 +15,41 @@ std::string TrpDictionary::PrefixOf(const TrpComponent& object) {
     return std::string(1, (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
 }
 
+namespace {
+
+// The number of `alias` as UniqueAlias writes it after `prefix`; 0 for none.
+long NumberAfter(std::string_view alias, std::string_view prefix) {
+    if (!alias.starts_with(prefix)) return 0;
+    const std::string_view digits = alias.substr(prefix.size());
+    if (digits.empty() || digits.front() == '0') return 0;
+    long n = 0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return r.ec == std::errc{} && r.ptr == digits.data() + digits.size() && n > 0 ? n : 0;
+}
+
+}  // namespace
+
+const std::set<long>& TrpDictionary::NumbersOf(std::string_view prefix) const {
+    const auto it = numbers_.find(prefix);
+    if (it != numbers_.end()) return it->second;
+    std::set<long>& numbers = numbers_[std::string(prefix)];
+    for (const auto& [alias, index] : aliases_)
+        if (const long n = NumberAfter(alias, prefix)) numbers.insert(n);
+    return numbers;
+}
+
 std::string TrpDictionary::UniqueAlias(std::string_view prefix) const {
-    // Every object registered asks: the candidates are written into one buffer.
-    std::string candidate(prefix);
-    const auto write = [&](long n) -> std::string_view {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        candidate.resize(prefix.size());
-        candidate.append(digits, end);
-        return candidate;
-    };
-    const auto taken = [&](long n) { return Contains(write(n)); };
+    const std::set<long>& numbers = NumbersOf(prefix);
+    const auto taken = [&numbers](long n) { return numbers.count(n) != 0; };
     long n = 10000;
     while (n > 1 && !taken(n)) n /= 2;
     while (taken(n)) ++n;
-    write(n);
-    return candidate;
+    return std::string(prefix) + std::to_string(n);
 }
 
 void TrpDictionary::Add(std::string alias, std::string sourceName, TrpComponent* source) {
+    for (auto& [prefix, numbers] : numbers_)
+        if (const long n = NumberAfter(alias, prefix)) numbers.insert(n);
     aliases_[std::move(alias)] = sources_.size();
     sources_.emplace_back(std::move(sourceName), source);
 }
@@ -48,6 +64,7 @@ bool TrpDictionary::Contains(std::string_view alias) const { return aliases_.fin
 void TrpDictionary::Clear() {
     aliases_.clear();
     sources_.clear();
+    numbers_.clear();
 }
 
 }  // namespace lk63
