@@ -71,21 +71,54 @@ bool FoldedEqual(Text a, Text b) {
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    ForEachCodePoint(text, [&](UChar32 c) {
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        // Most of the texts is ASCII: a byte is a character.
+        if (s[i] < 0x80) {
+            out.push_back(static_cast<char16_t>(s[i++]));
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT_OR_FFFD(s, i, length, c);
         if (c <= 0xFFFF) {
             out.push_back(static_cast<char16_t>(c));
         } else {
             out.push_back(static_cast<char16_t>(U16_LEAD(c)));
             out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
         }
-    });
+    }
     return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
-    ForEachCodePoint(text, [&](UChar32 c) { AppendUtf8(out, c); });
+    const auto* s = reinterpret_cast<const UChar*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        // A unit that is no surrogate is a character of its own.
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+            ++i;
+        } else if (u < 0x800) {
+            const char bytes[2] = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+            out.append(bytes, 2);
+            ++i;
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            const char bytes[3] = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                                   static_cast<char>(0x80 | (u & 0x3F))};
+            out.append(bytes, 3);
+            ++i;
+        } else {
+            UChar32 c = 0;
+            U16_NEXT_OR_FFFD(s, i, length, c);
+            AppendUtf8(out, c);
+        }
+    }
     return out;
 }
 
