@@ -389,6 +389,7 @@ TrpPackedFont TrpPDFFont::Pack(bool compressed) const {
 
 TrpPackedFont TrpPDFFont::PackProgram(bool compressed) const {
     TrpPackedFont packed;
+    packed.Widths = WidthArray();
     if (embedded_) {
         RequireEmbeddable();
         packed.SubsetName = SubsetName();
@@ -403,7 +404,7 @@ TrpPackedFontStream TrpPDFFont::PackToUnicode(bool compressed) const {
 }
 
 int TrpPDFFont::WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, int systemInfo, int descriptor,
-                                std::string_view cidToGid) const {
+                                std::string_view cidToGid, const std::string& widths) const {
     const int descendant = out.NewObjectNumber();
     out.WriteLine(ObjectHeader(descendant));
     out.WriteLine("<<");
@@ -412,7 +413,7 @@ int TrpPDFFont::WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, 
     out.WriteLine("/BaseFont /" + baseFont);
     out.WriteLine("/CIDSystemInfo " + ObjectReference(systemInfo));
     out.WriteLine("/FontDescriptor " + ObjectReference(descriptor));
-    out.WriteLine(WidthArray());
+    out.WriteLine(widths);
     if (!cidToGid.empty()) out.WriteLine("/CIDToGIDMap " + std::string(cidToGid));
     out.WriteLine(">>");
     out.WriteLine("endobj");
@@ -446,7 +447,7 @@ void TrpPDFFont::WriteNamedObjects(TrpPDFOutput& out, bool compressed, const Trp
     const int toUnicode = WriteToUnicode(out, compressed, packed.ToUnicode);
     const int systemInfo = WriteSystemInfo(out);
 
-    const int descendant = WriteDescendant(out, pdfName_, systemInfo, descriptor, {});
+    const int descendant = WriteDescendant(out, pdfName_, systemInfo, descriptor, {}, packed.Widths);
     WriteType0(out, pdfName_, descendant, toUnicode);
 }
 
@@ -491,7 +492,7 @@ void TrpPDFFont::WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed, const 
         cidToGid = ObjectReference(map);
     }
 
-    const int descendant = WriteDescendant(out, name, systemInfo, descriptor, cidToGid);
+    const int descendant = WriteDescendant(out, name, systemInfo, descriptor, cidToGid, packed.Widths);
 
     WriteType0(out, name, descendant, toUnicode);
 }

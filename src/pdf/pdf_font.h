@@ -65,6 +65,7 @@ struct TrpPackedFont {
     TrpPackedFontStream ToUnicode;
     TrpPackedFontStream CidToGid;   // embedded, when a glyph has further codes
     std::string SubsetName;         // embedded only
+    std::string Widths;             // the descendant font's /W entry
 };
 
 class TrpPDFFont {
@@ -160,7 +161,7 @@ private:
     int WriteSystemInfo(TrpPDFOutput& out) const;
     // The CIDFontType2 dictionary; no /CIDToGIDMap entry when `cidToGid` is empty.
     int WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, int systemInfo, int descriptor,
-                        std::string_view cidToGid) const;
+                        std::string_view cidToGid, const std::string& widths) const;
     void WriteType0(TrpPDFOutput& out, const std::string& name, int descendant, int toUnicode) const;
 
     TrpFont font_;
