@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -39,10 +40,18 @@ public:
     void SubmitIdle(std::function<void()> job) { Push(std::move(job), true); }
 
     // The result, running waiting jobs on this thread while it is not there.
+    // With none left, the other thread is on its last one: looking again for
+    // a moment is sooner than being woken.
     template <typename T>
     T Await(std::future<T>& result) {
-        while (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            if (!RunWaitingJob()) break;
+        const auto ready = [&result] {
+            return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        };
+        while (!ready()) {
+            if (RunWaitingJob()) continue;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+            break;
         }
         return result.get();
     }
