@@ -71,6 +71,15 @@ void PrepareAndExportQuestionnaire(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(size);
 }
 BENCHMARK(PrepareAndExportQuestionnaire)->ArgName("embedded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The CPU time of every thread of the process: the work handed to the
+// background thread included.
+BENCHMARK(PrepareAndExportQuestionnaire)
+    ->ArgName("embedded")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same into a file, synced to the disk and renamed into place.
 void PrepareAndSaveQuestionnaire(benchmark::State& state) {

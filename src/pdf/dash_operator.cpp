@@ -5,6 +5,10 @@
 namespace lk63 {
 
 std::string DashOperator(TrpFrameStyle style, double width) {
+    // Most frames are solid: no lengths to write.
+    if (style != TrpFrameStyle::fsDash && style != TrpFrameStyle::fsDot && style != TrpFrameStyle::fsDashDot &&
+        style != TrpFrameStyle::fsDashDotDot)
+        return "[] 0 d";
     const std::string dash = FormatNumber(6 * width) + " ";
     const std::string dot = FormatNumber(2 * width) + " ";
     switch (style) {

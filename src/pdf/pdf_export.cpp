@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "pdf/export_pages.h"
 #include "pdf/export_progress.h"
@@ -12,6 +13,8 @@
 #include "pdf/text_string.h"
 #include "platform/io/atomic_file_writer.h"
 #include "platform/io/deflate.h"
+#include "platform/io/deflate_pieces.h"
+#include "platform/background_work.h"
 #include "platform/io/guid.h"
 #include "platform/io/md5.h"
 #include "platform/unicode.h"
@@ -26,6 +29,9 @@
 
 namespace lk63 {
 namespace {
+
+// A page's content goes to its packer in pieces of about this size.
+constexpr std::size_t kContentPiece = 4096;
 
 // The sink of a file run: every write checked, the target replaced only on Commit.
 class TrpFileSink : public TrpPDFSink {
@@ -116,11 +122,17 @@ bool TrpPDFExport::ExportTo(TrpReport& report, TrpExportPages& pages) {
         return false;
     }
 
-    // A large attachment is packed while the pages are written.
+    // Attachments are packed while the pages are written: a large one on a
+    // thread of its own, so that the pages' work does not wait behind it.
     for (const TrpAttachment& attachment : Attachments) {
         std::future<TrpPackedAttachment>& packed = packedAttachments_.emplace_back();
-        if (Compressed && !attachment.Packed.valid() && attachment.Data.size() >= kPackAheadSize)
+        // One packed before the run is written from where it is.
+        if (attachment.Packed.valid()) continue;
+        if (Compressed && attachment.Data.size() >= kPackAheadSize)
             packed = std::async(std::launch::async, [&attachment] { return PackAttachment(attachment, true); });
+        else
+            packed = platform::TBackgroundWork::Process().Submit(
+                [&attachment, compressed = Compressed] { return PackAttachment(attachment, compressed); });
     }
 
     TrpExportProgress* progress = (ShowProgress && report.ShowProgress) ? Progress : nullptr;
@@ -178,14 +190,18 @@ void TrpPDFExport::WritePage(TrpReport& report, TrpExportPages& pages, int index
         ClosePage();
         throw;
     }
-    EndPage(index + 1 < pageCount);
+    // After the last page's objects no glyph is added: the fonts are packed
+    // from here on, while its content is deflated. Its objects too are
+    // written when the document closes.
+    if (index + 1 == pageCount) PackFonts();
+    EndPage(true);
 }
 
 void TrpPDFExport::WriteObjectRule(TrpReport& report, TrpComponent& object, int pageCount) {
-    if (DataOnly && !dynamic_cast<TrpDataBand*>(object.Parent())) return;
-    auto* view = dynamic_cast<TrpView*>(&object);
+    if (DataOnly && !KindCast<TrpDataBand>(object.Parent())) return;
+    auto* view = KindCast<TrpView>(&object);
     if (view && !(view->Visibility & static_cast<std::uint8_t>(TrpVisibilityType::vsExport))) return;
-    if (auto* memo = dynamic_cast<TrpCustomMemoView*>(&object); memo && memo->AllowExpressions) {
+    if (auto* memo = KindCast<TrpCustomMemoView>(&object); memo && memo->AllowExpressions) {
         if (ReplacePageTags) ReplacePageTagsOf(report, *memo, pageCount);
         if (memo->AutoWidth) memo->SetWidth(CalcWidth(*memo));
     }
@@ -240,34 +256,52 @@ void TrpPDFExport::OpenPage(const TrpReportPage& page) {
         AppendNumber(content_, page_.Height);
         content_ += " re\r\nf\r\n";
     }
+    handedOver_ = 0;
+    packing_ = Compressed;
+    if (packing_) {
+        std::unique_ptr<platform::TDeflatePieces>& packer = packers_[packer_];
+        if (!packer) packer = std::make_unique<platform::TDeflatePieces>(1);
+        else packer->Restart();
+    }
+}
+
+void TrpPDFExport::PackAhead() {
+    if (!packing_ || content_.size() - handedOver_ < kContentPiece) return;
+    packers_[packer_]->Add(std::string_view(content_).substr(handedOver_));
+    handedOver_ = content_.size();
 }
 
 void TrpPDFExport::WriteObject(const TrpComponent& object) {
-    const auto* view = dynamic_cast<const TrpView*>(&object);
+    const auto* view = KindCast<TrpView>(&object);
     if (!view) return;  // bands produce nothing
     if (!(view->Visibility & static_cast<std::uint8_t>(TrpVisibilityType::vsPrint)) && !ExportNotPrintable) return;
-    if (const auto* memo = dynamic_cast<const TrpCustomMemoView*>(view)) {
+    if (const auto* memo = KindCast<TrpCustomMemoView>(view)) {
         // A memo showing tags or with a hatched fill is written as plain
         // text with its background: nothing of it is lost.
         WriteMemoView(content_, *memo, page_, colors_, fonts_);
-    } else if (const auto* line = dynamic_cast<const TrpCustomLineView*>(view)) {
+    } else if (const auto* line = KindCast<TrpCustomLineView>(view)) {
         WriteLineView(content_, *line, page_, colors_);
     }
+    PackAhead();
 }
 
 void TrpPDFExport::ClosePage() { EndPage(false); }
 
-void TrpPDFExport::EndPage(bool anotherFollows) {
+void TrpPDFExport::EndPage(bool later) {
     WritePendingPage();
-    if (!(Compressed && anotherFollows)) {
+    const bool packing = std::exchange(packing_, false);
+    if (!(Compressed && later && packing)) {
         WritePageObjects(content_, nullptr, fonts_.Count(), page_.Width, page_.Height);
         content_.clear();
         return;
     }
+    platform::TDeflatePieces& packer = *packers_[packer_];
+    packer.Add(std::string_view(content_).substr(handedOver_));
+    packer_ ^= 1;
     TrpPendingPage& page = pendingPage_.emplace();
+    page.Packed = packer.Finish();
     page.Content = std::move(content_);
     content_.clear();
-    page.Packed = deflater_.Deflate(page.Content);
     page.FontCount = fonts_.Count();
     page.Width = page_.Width;
     page.Height = page_.Height;
@@ -275,10 +309,9 @@ void TrpPDFExport::EndPage(bool anotherFollows) {
 
 void TrpPDFExport::WritePendingPage() {
     if (!pendingPage_) return;
-    // The worker reads the content where it is until its result is taken.
     std::string packed;
     try {
-        packed = pendingPage_->Packed.get();
+        packed = platform::TBackgroundWork::Process().Await(pendingPage_->Packed);
     } catch (...) {
         pendingPage_.reset();
         throw;
@@ -336,9 +369,24 @@ void TrpPDFExport::WritePageObjects(const std::string& content, const std::strin
 }
 
 void TrpPDFExport::CloseDocument() {
+    // Subsetting and deflating the fonts is most of what is left: it runs
+    // beside the writing, font by font in the order they are written
+    // (started by the last page, or here when the pages were written one by one).
+    platform::TBackgroundWork& work = platform::TBackgroundWork::Process();
+    if (packedFonts_.size() != fonts_.Count()) PackFonts();
     WritePendingPage();
     TrpPDFOutput& out = *out_;
-    for (std::size_t i = 0; i < fonts_.Count(); ++i) fonts_[i].WriteObjects(out, Compressed);
+    for (std::size_t i = 0; i < fonts_.Count(); ++i) {
+        const TrpPDFFont& font = fonts_[i];
+        // One without an object number is refused before its streams are looked at.
+        if (font.HasObjectNumber()) {
+            TrpPackedFont packed = work.Await(packedFonts_[i]);
+            packed.ToUnicode = work.Await(packedMaps_[i]);
+            font.WriteObjects(out, Compressed, packed);
+        } else {
+            font.WriteObjects(out, Compressed);
+        }
+    }
 
     out.SetObjectOffset(1);
     out.WriteLine(ObjectHeader(1));
@@ -376,8 +424,8 @@ void TrpPDFExport::CloseDocument() {
             continue;
         }
         std::future<TrpPackedAttachment>* ahead = i < packedAttachments_.size() ? &packedAttachments_[i] : nullptr;
-        const TrpPackedAttachment packed =
-            ahead && ahead->valid() ? ahead->get() : PackAttachment(Attachments[i], Compressed);
+        const TrpPackedAttachment packed = ahead && ahead->valid() ? platform::TBackgroundWork::Process().Await(*ahead)
+                                                                   : PackAttachment(Attachments[i], Compressed);
         attachmentEntries.push_back(WriteAttachment(out, Attachments[i], Compressed, packed));
     }
 
@@ -421,6 +469,29 @@ void TrpPDFExport::CloseDocument() {
     ClearRunState();
 }
 
+void TrpPDFExport::PackFonts() {
+    DropPackedFonts();
+    // The programs first: the largest pieces of work, started on both threads.
+    platform::TBackgroundWork& work = platform::TBackgroundWork::Process();
+    for (std::size_t i = 0; i < fonts_.Count(); ++i) {
+        const TrpPDFFont& font = fonts_[i];
+        packedFonts_.push_back(work.Submit([&font, compressed = Compressed] { return font.PackProgram(compressed); }));
+    }
+    for (std::size_t i = 0; i < fonts_.Count(); ++i) {
+        const TrpPDFFont& font = fonts_[i];
+        packedMaps_.push_back(work.Submit([&font, compressed = Compressed] { return font.PackToUnicode(compressed); }));
+    }
+}
+
+void TrpPDFExport::DropPackedFonts() noexcept {
+    for (std::future<TrpPackedFont>& packed : packedFonts_)
+        if (packed.valid()) packed.wait();
+    packedFonts_.clear();
+    for (std::future<TrpPackedFontStream>& packed : packedMaps_)
+        if (packed.valid()) packed.wait();
+    packedMaps_.clear();
+}
+
 void TrpPDFExport::AbortDocument() noexcept {
     if (file_) file_->Sink.Writer().Abort();
     ClearRunState();
@@ -430,6 +501,7 @@ void TrpPDFExport::AbortDocument() noexcept {
 void TrpPDFExport::DropPendingWork() noexcept {
     if (pendingPage_ && pendingPage_->Packed.valid()) pendingPage_->Packed.wait();
     pendingPage_.reset();
+    DropPackedFonts();
     for (std::future<TrpPackedAttachment>& packed : packedAttachments_)
         if (packed.valid()) packed.wait();
     packedAttachments_.clear();
@@ -442,6 +514,8 @@ void TrpPDFExport::ClearRunState() {
     pageRefs_.clear();
     fonts_.Clear();
     content_.clear();
+    packing_ = false;
+    handedOver_ = 0;
     page_ = {};
     colors_ = {};
 }

@@ -4,6 +4,7 @@
 // document was written: an error or a cancel leaves no new file and an
 // existing file as it was.
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -15,12 +16,15 @@
 #include <vector>
 
 #include "pdf/color_operand.h"
-#include "pdf/deflate_worker.h"
 #include "pdf/embedded_file.h"
 #include "pdf/page_state.h"
 #include "pdf/pdf_font_list.h"
 
 namespace lk63 {
+
+namespace platform {
+class TDeflatePieces;
+}
 
 class TrpComponent;
 class TrpCustomMemoView;
@@ -126,12 +130,19 @@ private:
 
     void WritePage(TrpReport& report, TrpExportPages& pages, int index, int pageCount,
                    TrpExportProgress* progress);
-    // Closes the page; with another page to follow its objects wait for it.
-    void EndPage(bool anotherFollows);
+    // Closes the page; with `later` its objects are written when the next
+    // page closes or the document does, and its content is deflated meanwhile.
+    void EndPage(bool later);
     void WritePendingPage();
     void WritePageObjects(const std::string& content, const std::string* packed, std::size_t fontCount, double width,
                           double height);
     void DropPendingWork() noexcept;
+    // Subsetting and deflating the fonts on the background thread, once no
+    // glyph will be added; the objects are written by CloseDocument.
+    void PackFonts();
+    void DropPackedFonts() noexcept;
+    // Hands what the page's content has grown by to its packer.
+    void PackAhead();
     void WriteObjectRule(TrpReport& report, TrpComponent& object, int pageCount);
     void ReplacePageTagsOf(TrpReport& report, TrpCustomMemoView& memo, int pageCount);
     void ClearRunState();
@@ -145,8 +156,16 @@ private:
     std::string content_;
     TrpPDFPageState page_;
     std::optional<TrpPendingPage> pendingPage_;
+    // A page's content is deflated while it is written: two packers, as the
+    // page before may still be deflating while the next one is written.
+    std::array<std::unique_ptr<platform::TDeflatePieces>, 2> packers_;
+    std::size_t packer_ = 0;      // the one of the open page
+    bool packing_ = false;        // the open page's content goes to it
+    std::size_t handedOver_ = 0;  // bytes of content_ it has
     std::vector<std::future<TrpPackedAttachment>> packedAttachments_;  // large files packed ahead
-    TrpDeflateWorker deflater_;
+    // Made from the last page on: each font's program, and its ToUnicode map.
+    std::vector<std::future<TrpPackedFont>> packedFonts_;
+    std::vector<std::future<TrpPackedFontStream>> packedMaps_;
     TrpColorOperand colors_;
     std::string documentId_;
     bool cancelled_ = false;

@@ -44,24 +44,51 @@ int DescriptorFlags(const platform::TOutlineMetrics& m) {
 
 enum class TrpStreamKind { Data, FontProgram };
 
+TrpPackedFontStream PackStream(std::string data, bool compressed) {
+    TrpPackedFontStream packed;
+    packed.Length = data.size();
+    packed.Data = compressed ? platform::Deflate(data, 1) : std::move(data);
+    return packed;
+}
+
 // A stream object of binary data; a font program says its unpacked length.
-void WriteStream(TrpPDFOutput& out, int number, const std::string& data, bool compressed, TrpStreamKind kind) {
+void WriteStream(TrpPDFOutput& out, int number, const TrpPackedFontStream& data, bool compressed,
+                 TrpStreamKind kind) {
     const std::string length1 =
-        kind == TrpStreamKind::FontProgram ? " /Length1 " + std::to_string(data.size()) : std::string();
+        kind == TrpStreamKind::FontProgram ? " /Length1 " + std::to_string(data.Length) : std::string();
     out.WriteLine(ObjectHeader(number));
     if (compressed) {
-        const std::string packed = platform::Deflate(data, 1);
-        out.WriteLine("<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode" + length1 + " >>");
-        out.WriteLine("stream");
-        out.Write(packed);
+        out.WriteLine("<< /Length " + std::to_string(data.Data.size()) + " /Filter /FlateDecode" + length1 + " >>");
     } else {
-        out.WriteLine("<< /Length " + std::to_string(data.size()) + length1 + " >>");
-        out.WriteLine("stream");
-        out.Write(data);
+        out.WriteLine("<< /Length " + std::to_string(data.Data.size()) + length1 + " >>");
     }
+    out.WriteLine("stream");
+    out.Write(data.Data);
     out.WriteLine("");
     out.WriteLine("endstream");
     out.WriteLine("endobj");
+}
+
+// The cluster's characters less those without appearance: the cluster
+// itself when it has none (nearly always), else a copy in `kept`.
+std::u16string_view WithoutIgnorables(std::u16string_view cluster, std::u16string& kept) {
+    std::size_t i = 0;
+    for (; i < cluster.size(); ++i) {
+        const char16_t c = cluster[i];
+        // Nothing below U+061C has no appearance but these two.
+        if (c >= 0x061C || c == 0x00AD || c == 0x034F) break;
+    }
+    if (i == cluster.size()) return cluster;
+    kept.clear();
+    for (i = 0; i < cluster.size(); ++i) {
+        const bool pair = i + 1 < cluster.size() && cluster[i] >= 0xD800 && cluster[i] <= 0xDBFF &&
+                          cluster[i + 1] >= 0xDC00 && cluster[i + 1] <= 0xDFFF;
+        const char32_t c =
+            pair ? 0x10000 + ((char32_t(cluster[i]) - 0xD800) << 10) + (cluster[i + 1] - 0xDC00) : cluster[i];
+        if (!platform::IsDefaultIgnorable(c)) kept.append(cluster.substr(i, pair ? 2 : 1));
+        if (pair) ++i;
+    }
+    return kept;
 }
 
 }  // namespace
@@ -270,24 +297,17 @@ std::u16string TrpPDFFont::MapGlyphs(const std::vector<platform::TShapedGlyph>& 
     if (glyphs.empty()) return out;
     RequireFont();
     out.reserve(glyphs.size());
-    std::u16string text;
+    std::u16string kept;
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
         const platform::TShapedGlyph& g = glyphs[k];
         // The glyphs of one cluster are adjacent; the first carries its
         // characters, less those that have no appearance and were dropped.
         const bool firstOfCluster = k == 0 || glyphs[k - 1].Cluster != g.Cluster;
-        text.clear();
+        std::u16string_view text;
         if (firstOfCluster && g.Cluster < line.size()) {
             const std::u16string_view cluster =
                 line.substr(g.Cluster, std::min<std::size_t>(g.ClusterLength, line.size() - g.Cluster));
-            for (std::size_t i = 0; i < cluster.size(); ++i) {
-                const bool pair = i + 1 < cluster.size() && cluster[i] >= 0xD800 && cluster[i] <= 0xDBFF &&
-                                  cluster[i + 1] >= 0xDC00 && cluster[i + 1] <= 0xDFFF;
-                const char32_t c =
-                    pair ? 0x10000 + ((char32_t(cluster[i]) - 0xD800) << 10) + (cluster[i + 1] - 0xDC00) : cluster[i];
-                if (!platform::IsDefaultIgnorable(c)) text.append(cluster.substr(i, pair ? 2 : 1));
-                if (pair) ++i;
-            }
+            text = WithoutIgnorables(cluster, kept);
         }
         // Embedded, a further glyph of a cluster reads as U+034F, which has
         // no appearance: a reader that does not take the cluster's actual
@@ -297,7 +317,7 @@ std::u16string TrpPDFFont::MapGlyphs(const std::vector<platform::TShapedGlyph>& 
         if (spans && firstOfCluster) {
             std::size_t count = 1;
             while (k + count < glyphs.size() && glyphs[k + count].Cluster == g.Cluster) ++count;
-            if (count > 1 && !text.empty()) spans->push_back({k, count, text});
+            if (count > 1 && !text.empty()) spans->push_back({k, count, std::u16string(text)});
         }
     }
     return out;
@@ -352,12 +372,39 @@ std::string TrpPDFFont::ToUnicodeText() const {
 
 void TrpPDFFont::WriteObjects(TrpPDFOutput& out, bool compressed) const {
     if (!HasObjectNumber()) throw std::logic_error("font " + resourceName_ + " has no reserved object number");
-    if (embedded_) WriteEmbeddedObjects(out, compressed);
-    else WriteNamedObjects(out, compressed);
+    WriteObjects(out, compressed, Pack(compressed));
+}
+
+void TrpPDFFont::WriteObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const {
+    if (!HasObjectNumber()) throw std::logic_error("font " + resourceName_ + " has no reserved object number");
+    if (embedded_) WriteEmbeddedObjects(out, compressed, packed);
+    else WriteNamedObjects(out, compressed, packed);
+}
+
+TrpPackedFont TrpPDFFont::Pack(bool compressed) const {
+    TrpPackedFont packed = PackProgram(compressed);
+    packed.ToUnicode = PackToUnicode(compressed);
+    return packed;
+}
+
+TrpPackedFont TrpPDFFont::PackProgram(bool compressed) const {
+    TrpPackedFont packed;
+    packed.Widths = WidthArray();
+    if (embedded_) {
+        RequireEmbeddable();
+        packed.SubsetName = SubsetName();
+        packed.Program = PackStream(face_.Program->Subset(GlyphIds()), compressed);
+        if (!moreCodes_.empty()) packed.CidToGid = PackStream(CidToGidMap(), compressed);
+    }
+    return packed;
+}
+
+TrpPackedFontStream TrpPDFFont::PackToUnicode(bool compressed) const {
+    return PackStream(ToUnicodeText(), compressed);
 }
 
 int TrpPDFFont::WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, int systemInfo, int descriptor,
-                                std::string_view cidToGid) const {
+                                std::string_view cidToGid, const std::string& widths) const {
     const int descendant = out.NewObjectNumber();
     out.WriteLine(ObjectHeader(descendant));
     out.WriteLine("<<");
@@ -366,14 +413,14 @@ int TrpPDFFont::WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, 
     out.WriteLine("/BaseFont /" + baseFont);
     out.WriteLine("/CIDSystemInfo " + ObjectReference(systemInfo));
     out.WriteLine("/FontDescriptor " + ObjectReference(descriptor));
-    out.WriteLine(WidthArray());
+    out.WriteLine(widths);
     if (!cidToGid.empty()) out.WriteLine("/CIDToGIDMap " + std::string(cidToGid));
     out.WriteLine(">>");
     out.WriteLine("endobj");
     return descendant;
 }
 
-void TrpPDFFont::WriteNamedObjects(TrpPDFOutput& out, bool compressed) const {
+void TrpPDFFont::WriteNamedObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const {
     const platform::TOutlineMetrics m = metrics_.value_or(platform::TOutlineMetrics{});
 
     const int descriptor = out.NewObjectNumber();
@@ -397,21 +444,20 @@ void TrpPDFFont::WriteNamedObjects(TrpPDFOutput& out, bool compressed) const {
     out.WriteLine(">>");
     out.WriteLine("endobj");
 
-    const int toUnicode = WriteToUnicode(out, compressed);
+    const int toUnicode = WriteToUnicode(out, compressed, packed.ToUnicode);
     const int systemInfo = WriteSystemInfo(out);
 
-    const int descendant = WriteDescendant(out, pdfName_, systemInfo, descriptor, {});
+    const int descendant = WriteDescendant(out, pdfName_, systemInfo, descriptor, {}, packed.Widths);
     WriteType0(out, pdfName_, descendant, toUnicode);
 }
 
-void TrpPDFFont::WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed) const {
+void TrpPDFFont::WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const {
     RequireEmbeddable();
     const platform::TOutlineMetrics m = metrics_.value_or(platform::TOutlineMetrics{});
-    const std::string name = SubsetName();
+    const std::string& name = packed.SubsetName;
 
     const int program = out.NewObjectNumber();
-    const std::string subset = face_.Program->Subset(GlyphIds());
-    WriteStream(out, program, subset, compressed, TrpStreamKind::FontProgram);
+    WriteStream(out, program, packed.Program, compressed, TrpStreamKind::FontProgram);
 
     const int descriptor = out.NewObjectNumber();
     out.WriteLine(ObjectHeader(descriptor));
@@ -436,37 +482,33 @@ void TrpPDFFont::WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed) const 
     out.WriteLine(">>");
     out.WriteLine("endobj");
 
-    const int toUnicode = WriteToUnicode(out, compressed);
+    const int toUnicode = WriteToUnicode(out, compressed, packed.ToUnicode);
     const int systemInfo = WriteSystemInfo(out);
     // Identity unless a glyph was given further codes.
     std::string cidToGid = "/Identity";
     if (!moreCodes_.empty()) {
         const int map = out.NewObjectNumber();
-        WriteStream(out, map, CidToGidMap(), compressed, TrpStreamKind::Data);
+        WriteStream(out, map, packed.CidToGid, compressed, TrpStreamKind::Data);
         cidToGid = ObjectReference(map);
     }
 
-    const int descendant = WriteDescendant(out, name, systemInfo, descriptor, cidToGid);
+    const int descendant = WriteDescendant(out, name, systemInfo, descriptor, cidToGid, packed.Widths);
 
     WriteType0(out, name, descendant, toUnicode);
 }
 
-int TrpPDFFont::WriteToUnicode(TrpPDFOutput& out, bool compressed) const {
+int TrpPDFFont::WriteToUnicode(TrpPDFOutput& out, bool compressed, const TrpPackedFontStream& packed) const {
     const int toUnicode = out.NewObjectNumber();
-    const std::string text = ToUnicodeText();
-    const std::string length = std::to_string(text.size());
+    const std::string length = std::to_string(packed.Length);
     out.WriteLine(ObjectHeader(toUnicode));
     if (compressed) {
-        const std::string packed = platform::Deflate(text, 1);
-        out.WriteLine("<< /Length " + std::to_string(packed.size()) + "  /Filter /FlateDecode /Length1 " + length +
+        out.WriteLine("<< /Length " + std::to_string(packed.Data.size()) + "  /Filter /FlateDecode /Length1 " + length +
                       " >>");
-        out.WriteLine("stream");
-        out.Write(packed);
     } else {
         out.WriteLine("<< /Length " + length + " /Length1 " + length + " >>");
-        out.WriteLine("stream");
-        out.Write(text);
     }
+    out.WriteLine("stream");
+    out.Write(packed.Data);
     out.WriteLine("endstream");
     out.WriteLine("endobj");
     return toUnicode;

@@ -53,6 +53,21 @@ struct TrpActualText {
     friend bool operator==(const TrpActualText&, const TrpActualText&) = default;
 };
 
+// The streams of a font's objects, made before the objects are written and
+// apart from the output, so that they can be made on another thread: each
+// one's bytes (deflated when the run compresses) and its length before.
+struct TrpPackedFontStream {
+    std::string Data;
+    std::size_t Length = 0;
+};
+struct TrpPackedFont {
+    TrpPackedFontStream Program;    // embedded only: the subset
+    TrpPackedFontStream ToUnicode;
+    TrpPackedFontStream CidToGid;   // embedded, when a glyph has further codes
+    std::string SubsetName;         // embedded only
+    std::string Widths;             // the descendant font's /W entry
+};
+
 class TrpPDFFont {
 public:
     // Copies the memo font, reads its metrics and opens it for shaping.
@@ -114,6 +129,16 @@ public:
     // info when a glyph has more than one code. Compression deflates the
     // streams. Throws TrpError when the program cannot be embedded.
     void WriteObjects(TrpPDFOutput& out, bool compressed) const;
+    // The same with the streams made by Pack(compressed) beforehand.
+    void WriteObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const;
+    // The streams WriteObjects writes; throws as it does. Reads only what
+    // was registered, so it may run on another thread while nothing is
+    // registered any more.
+    [[nodiscard]] TrpPackedFont Pack(bool compressed) const;
+    // The same in two parts that may be made at once: all but the
+    // ToUnicode map, and the map.
+    [[nodiscard]] TrpPackedFont PackProgram(bool compressed) const;
+    [[nodiscard]] TrpPackedFontStream PackToUnicode(bool compressed) const;
 
     // The ToUnicode map's text (what the stream holds before compression).
     [[nodiscard]] std::string ToUnicodeText() const;
@@ -126,9 +151,9 @@ private:
     std::uint16_t FreeCode();
     void RequireEmbeddable() const;
     void RequireFont();
-    void WriteNamedObjects(TrpPDFOutput& out, bool compressed) const;
-    void WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed) const;
-    int WriteToUnicode(TrpPDFOutput& out, bool compressed) const;
+    void WriteNamedObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const;
+    void WriteEmbeddedObjects(TrpPDFOutput& out, bool compressed, const TrpPackedFont& packed) const;
+    int WriteToUnicode(TrpPDFOutput& out, bool compressed, const TrpPackedFontStream& packed) const;
     [[nodiscard]] std::string WidthArray() const;
     [[nodiscard]] std::vector<std::uint16_t> GlyphIds() const;  // sorted, each once
     [[nodiscard]] std::string SubsetName() const;
@@ -136,7 +161,7 @@ private:
     int WriteSystemInfo(TrpPDFOutput& out) const;
     // The CIDFontType2 dictionary; no /CIDToGIDMap entry when `cidToGid` is empty.
     int WriteDescendant(TrpPDFOutput& out, const std::string& baseFont, int systemInfo, int descriptor,
-                        std::string_view cidToGid) const;
+                        std::string_view cidToGid, const std::string& widths) const;
     void WriteType0(TrpPDFOutput& out, const std::string& name, int descendant, int toUnicode) const;
 
     TrpFont font_;

@@ -47,12 +47,28 @@ void AppendUtf8(std::string& out, UChar32 c) {
     out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
 }
 
+void NextCodePoint(std::string_view text, std::int32_t& i, UChar32& c) {
+    U8_NEXT_OR_FFFD(reinterpret_cast<const std::uint8_t*>(text.data()), i, static_cast<std::int32_t>(text.size()), c);
+}
+void NextCodePoint(std::u16string_view text, std::int32_t& i, UChar32& c) {
+    U16_NEXT_OR_FFFD(reinterpret_cast<const UChar*>(text.data()), i, static_cast<std::int32_t>(text.size()), c);
+}
+
+// Code point by code point, folded, to the first difference: names looked
+// up in a list mostly differ at once.
 template <typename Text>
 bool FoldedEqual(Text a, Text b) {
-    std::u32string fa, fb;
-    ForEachCodePoint(a, [&](UChar32 c) { fa.push_back(static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT))); });
-    ForEachCodePoint(b, [&](UChar32 c) { fb.push_back(static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT))); });
-    return fa == fb;
+    if (a == b) return true;
+    const auto na = static_cast<std::int32_t>(a.size());
+    const auto nb = static_cast<std::int32_t>(b.size());
+    std::int32_t i = 0, j = 0;
+    while (i < na && j < nb) {
+        UChar32 x = 0, y = 0;
+        NextCodePoint(a, i, x);
+        NextCodePoint(b, j, y);
+        if (x != y && u_foldCase(x, U_FOLD_CASE_DEFAULT) != u_foldCase(y, U_FOLD_CASE_DEFAULT)) return false;
+    }
+    return i == na && j == nb;
 }
 
 }  // namespace
@@ -116,7 +132,30 @@ void AppendUtf16(std::u16string& out, std::string_view text, std::size_t roomAft
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
-    ForEachCodePoint(text, [&](UChar32 c) { AppendUtf8(out, c); });
+    const auto* s = reinterpret_cast<const UChar*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        // A unit that is no surrogate is a character of its own.
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+            ++i;
+        } else if (u < 0x800) {
+            const char bytes[2] = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+            out.append(bytes, 2);
+            ++i;
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            const char bytes[3] = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                                   static_cast<char>(0x80 | (u & 0x3F))};
+            out.append(bytes, 3);
+            ++i;
+        } else {
+            UChar32 c = 0;
+            U16_NEXT_OR_FFFD(s, i, length, c);
+            AppendUtf8(out, c);
+        }
+    }
     return out;
 }
 

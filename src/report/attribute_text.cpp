@@ -67,9 +67,20 @@ std::size_t DecodeReference(std::string_view text, std::size_t i, std::string& o
 
 namespace {
 
+bool NeedsEscape(char c) {
+    return c == '&' || c == '<' || c == '>' || c == '"' || static_cast<unsigned char>(c) < 0x20;
+}
+
 void AppendEscaped(std::string& out, std::string_view value) {
     out.reserve(out.size() + value.size());
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size();) {
+        // Runs of plain characters go in at once.
+        std::size_t plain = i;
+        while (plain < value.size() && !NeedsEscape(value[plain])) ++plain;
+        out.append(value.substr(i, plain - i));
+        if (plain == value.size()) break;
+        const char c = value[plain];
+        i = plain + 1;
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -109,39 +120,56 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
     out.push_back('"');
 }
 
-std::vector<TAttribute> ParseAttributes(std::string_view text) {
-    std::vector<TAttribute> attributes;
+void ParseAttributes(std::string_view text, std::vector<TAttributeView>& out, std::forward_list<std::string>& scratch) {
+    out.clear();
     std::size_t i = 0;
     while (true) {
         const std::size_t before = i;
         while (i < text.size() && IsBlank(text[i])) ++i;
         if (i == text.size()) break;
-        if (!attributes.empty() && i == before) Fail("blank expected between attributes", i);
+        if (!out.empty() && i == before) Fail("blank expected between attributes", i);
         if (!IsNameStart(text[i])) Fail("attribute name expected", i);
         const std::size_t nameStart = i;
         while (i < text.size() && IsNameChar(text[i])) ++i;
-        std::string name(text.substr(nameStart, i - nameStart));
+        const std::string_view name = text.substr(nameStart, i - nameStart);
         while (i < text.size() && IsBlank(text[i])) ++i;
-        if (i == text.size() || text[i] != '=') Fail("'=' expected after " + name, i);
+        if (i == text.size() || text[i] != '=') Fail("'=' expected after " + std::string(name), i);
         ++i;
         while (i < text.size() && IsBlank(text[i])) ++i;
-        if (i == text.size() || text[i] != '"') Fail("'\"' expected for the value of " + name, i);
+        if (i == text.size() || text[i] != '"') Fail("'\"' expected for the value of " + std::string(name), i);
         ++i;
-        std::string value;
-        while (true) {
-            if (i == text.size()) Fail("unterminated value of " + name, i);
-            const char c = text[i];
-            if (c == '"') break;
-            if (c == '&') {
-                i = DecodeReference(text, i, value);
-            } else {
-                value.push_back(c);
-                ++i;
+        const std::size_t valueStart = i;
+        while (i < text.size() && text[i] != '"' && text[i] != '&') ++i;
+        std::string_view value = text.substr(valueStart, i - valueStart);
+        if (i < text.size() && text[i] == '&') {
+            // References: the value is decoded into a string of its own.
+            std::string& decoded = scratch.emplace_front(value);
+            while (true) {
+                if (i == text.size()) Fail("unterminated value of " + std::string(name), i);
+                const char c = text[i];
+                if (c == '"') break;
+                if (c == '&') {
+                    i = DecodeReference(text, i, decoded);
+                } else {
+                    decoded.push_back(c);
+                    ++i;
+                }
             }
+            value = decoded;
         }
+        if (i == text.size()) Fail("unterminated value of " + std::string(name), i);
         ++i;  // the closing quote
-        attributes.emplace_back(std::move(name), std::move(value));
+        out.push_back({name, value});
     }
+}
+
+std::vector<TAttribute> ParseAttributes(std::string_view text) {
+    std::vector<TAttributeView> views;
+    std::forward_list<std::string> scratch;
+    ParseAttributes(text, views, scratch);
+    std::vector<TAttribute> attributes;
+    attributes.reserve(views.size());
+    for (const TAttributeView& a : views) attributes.emplace_back(std::string(a.Name), std::string(a.Value));
     return attributes;
 }
 

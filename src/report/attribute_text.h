@@ -2,6 +2,7 @@
 // XML attribute syntax: ` Name="value"` pairs, each preceded by one blank,
 // values XML-escaped.
 
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,5 +23,13 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
 // position for anything that is not attribute syntax or holds a bad
 // character reference.
 std::vector<TAttribute> ParseAttributes(std::string_view text);
+
+// The same without copies: names and values point into `text`, a value
+// with references into a string added to `scratch`. Replaces `out`.
+struct TAttributeView {
+    std::string_view Name;
+    std::string_view Value;
+};
+void ParseAttributes(std::string_view text, std::vector<TAttributeView>& out, std::forward_list<std::string>& scratch);
 
 }  // namespace lk63

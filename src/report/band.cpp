@@ -48,6 +48,7 @@ void TrpHeader::DefineProperties(TPropertyList& into) const {
 }
 
 TrpDataBand::TrpDataBand() : hiddenDataSet_(std::make_unique<TrpUserDataSet>()) {
+    AddKind(kKind);
     hiddenDataSet_->RangeEnd = TrpRangeEnd::reCount;
 }
 

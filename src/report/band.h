@@ -45,6 +45,8 @@ enum class TrpBandKind : int {
 
 class TrpBand : public TrpReportComponent {
 public:
+    static constexpr TrpKind kKind = TrpKind::Band;
+    TrpBand() { AddKind(kKind); }
     [[nodiscard]] std::string_view ClassName() const override { return "TrpBand"; }
 
     [[nodiscard]] virtual TrpBandKind Kind() const { return TrpBandKind::None; }
@@ -130,6 +132,7 @@ public:
 // the engine uses it for a band without a DataSet and a positive RowCount.
 class TrpDataBand : public TrpBand {
 public:
+    static constexpr TrpKind kKind = TrpKind::DataBand;
     TrpDataBand();
     [[nodiscard]] std::string_view ClassName() const override { return "TrpDataBand"; }
 

@@ -34,7 +34,9 @@ const TPropertyList& ListOfClass(const TrpComponent& object) {
     auto& list = lists[std::type_index(typeid(object))];
     if (!list) {
         list = std::make_unique<TPropertyList>();
+        list->SetProbe(&object);
         object.DefineProperties(*list);
+        list->SetProbe(nullptr);
         list->Seal();
     }
     return *list;
@@ -124,18 +126,18 @@ std::unique_ptr<TrpComponent> TrpComponent::Detach() {
 
 double TrpComponent::AbsLeft() const {
     double sum = 0;
-    for (const TrpComponent* c = this; c && !dynamic_cast<const TrpReport*>(c); c = c->parent_) {
+    for (const TrpComponent* c = this; c && !c->Is(TrpKind::Report); c = c->parent_) {
         sum += c->left_;
-        if (dynamic_cast<const TrpPage*>(c)) break;
+        if (c->Is(TrpKind::Page)) break;
     }
     return sum;
 }
 
 double TrpComponent::AbsTop() const {
     double sum = 0;
-    for (const TrpComponent* c = this; c && !dynamic_cast<const TrpReport*>(c); c = c->parent_) {
+    for (const TrpComponent* c = this; c && !c->Is(TrpKind::Report); c = c->parent_) {
         sum += c->top_;
-        if (dynamic_cast<const TrpPage*>(c)) break;
+        if (c->Is(TrpKind::Page)) break;
     }
     return sum;
 }
@@ -169,14 +171,14 @@ TrpComponent* TrpComponent::FindObject(std::string_view name) const { return Fin
 
 TrpPage* TrpComponent::Page() const {
     for (const TrpComponent* c = this; c; c = c->parent_) {
-        if (const auto* page = dynamic_cast<const TrpPage*>(c)) return const_cast<TrpPage*>(page);
+        if (const auto* page = KindCast<TrpPage>(c)) return const_cast<TrpPage*>(page);
     }
     return nullptr;
 }
 
 TrpReport* TrpComponent::Report() const {
     for (const TrpComponent* c = this; c; c = c->parent_) {
-        if (const auto* report = dynamic_cast<const TrpReport*>(c)) return const_cast<TrpReport*>(report);
+        if (const auto* report = KindCast<TrpReport>(c)) return const_cast<TrpReport*>(report);
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // The root of the report object tree: name, geometry, font, visibility,
 // parent and the ordered children the object owns.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,20 @@ namespace lk63 {
 
 class TrpPage;
 class TrpReport;
+
+// What an object is, for code that asks for every object it walks: a bit
+// test where a dynamic_cast walks the type information. A class with a kind
+// names it as kKind and adds it in its constructor; its subclasses have it.
+enum class TrpKind : std::uint8_t {
+    Report = 1,
+    Page = 2,
+    Band = 4,
+    DataBand = 8,
+    View = 16,
+    Stretcheable = 32,
+    Memo = 64,
+    Line = 128,
+};
 
 class TrpComponent {
 public:
@@ -97,6 +112,11 @@ public:
 
     [[nodiscard]] const TrpLifeToken& LifeToken() const { return lifeToken_; }
 
+    [[nodiscard]] bool Is(TrpKind kind) const { return (kinds_ & static_cast<std::uint8_t>(kind)) != 0; }
+
+protected:
+    void AddKind(TrpKind kind) { kinds_ |= static_cast<std::uint8_t>(kind); }
+
 private:
     void Adopt(std::unique_ptr<TrpComponent> child);
     void TakeParentFont(const TrpFont& font);
@@ -114,7 +134,18 @@ private:
     std::vector<std::unique_ptr<TrpComponent>> objects_;
     TrpLifeToken lifeToken_;
     mutable const TPropertyList* properties_ = nullptr;
+    std::uint8_t kinds_ = 0;
 };
+
+// The object as a T (a class with a kind), or none: dynamic_cast by kind.
+template <typename T>
+T* KindCast(TrpComponent* object) {
+    return object && object->Is(T::kKind) ? static_cast<T*>(object) : nullptr;
+}
+template <typename T>
+const T* KindCast(const TrpComponent* object) {
+    return object && object->Is(T::kKind) ? static_cast<const T*>(object) : nullptr;
+}
 
 template <typename T>
 void TrpLink<T>::Set(T* target) {

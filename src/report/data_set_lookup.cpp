@@ -39,7 +39,7 @@ void TrpDataSetRef::SetDataSetName(const TrpReport* owningReport, std::string na
 }
 
 void TrpDataSetRef::DefineProperties(TPropertiesOf<TrpDataSetRef> list) {
-    list.Text("DataSetName", &TrpDataSetRef::DataSetName, &TrpDataSetRef::SetStoredName);
+    list.LinkedText("DataSetName", &TrpDataSetRef::DataSetName, &TrpDataSetRef::SetStoredName);
     list.Reference(
         "DataSet", [](const TrpDataSetRef& r) -> TrpComponent* { return r.DataSet(); },
         [](TrpDataSetRef& r, TrpComponent* c) {

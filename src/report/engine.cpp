@@ -35,12 +35,12 @@ bool OverlapsHorizontally(const TrpComponent& a, const TrpComponent& b) {
 
 double Round2(double v) { return RoundHalfEven(v * 100) / 100; }
 
-TrpCustomMemoView* AsMemo(TrpComponent* c) { return dynamic_cast<TrpCustomMemoView*>(c); }
+TrpCustomMemoView* AsMemo(TrpComponent* c) { return KindCast<TrpCustomMemoView>(c); }
 
 std::vector<TrpView*> ViewsOf(const TrpComponent& band) {
     std::vector<TrpView*> views;
     for (const auto& child : band.Objects()) {
-        if (auto* v = dynamic_cast<TrpView*>(child.get())) views.push_back(v);
+        if (auto* v = KindCast<TrpView>(child.get())) views.push_back(v);
     }
     return views;
 }

@@ -3,6 +3,22 @@
 #include "platform/unicode.h"
 
 namespace lk63 {
+namespace {
+
+// The length of Text(): each line and its CR LF.
+std::size_t JoinedLength(const TWideStrings& lines) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < lines.Count(); ++i) length += lines[i].size() + 2;
+    return length;
+}
+
+bool WellFormedLines(const TWideStrings& lines) {
+    for (std::size_t i = 0; i < lines.Count(); ++i)
+        if (!property_text::WellFormed(lines[i])) return false;
+    return true;
+}
+
+}  // namespace
 
 std::u16string TrpCustomMemoView::OpeningDelimiter() const {
     const std::string& d = ExpressionDelimiters;
@@ -21,6 +37,19 @@ void TrpCustomMemoView::DefineProperties(TPropertyList& into) const {
     list.WideText(
         "Text", [](const TrpCustomMemoView& m) { return m.Memo.Text(); },
         [](TrpCustomMemoView& m, std::u16string v) { m.Memo.SetText(std::move(v)); });
+    // Every placed memo is compared with its source: equal lines give equal
+    // texts, and texts of other lengths differ unless an unpaired surrogate
+    // reads like another character; only else are the lines joined.
+    into.Last().Same = [](const TrpComponent& a, const TrpComponent& b) {
+        const TWideStrings& x = static_cast<const TrpCustomMemoView&>(a).Memo;
+        const TWideStrings& y = static_cast<const TrpCustomMemoView&>(b).Memo;
+        if (x == y) return true;
+        if (JoinedLength(x) != JoinedLength(y) && WellFormedLines(x) && WellFormedLines(y)) return false;
+        const std::u16string tx = x.Text(), ty = y.Text();
+        if (tx == ty) return true;
+        if (property_text::WellFormed(tx) && property_text::WellFormed(ty)) return false;
+        return property_text::FromWide(tx) == property_text::FromWide(ty);
+    };
     list.Boolean("AllowExpressions", &TrpCustomMemoView::AllowExpressions);
     list.Text("ExpressionDelimiters", &TrpCustomMemoView::ExpressionDelimiters);
     list.Enum("DisplayFormat.Kind", kFormatKindNames, [](auto& o) -> auto& { return o.DisplayFormat.Kind; });

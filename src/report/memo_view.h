@@ -23,6 +23,9 @@ inline constexpr std::array<std::string_view, 4> kFormatKindNames{"fkText", "fkN
 
 class TrpCustomMemoView : public TrpStretcheable {
 public:
+    static constexpr TrpKind kKind = TrpKind::Memo;
+    TrpCustomMemoView() { AddKind(kKind); }
+
     [[nodiscard]] std::string_view ClassName() const override { return "TrpCustomMemoView"; }
 
     // The text, one entry per line; may hold bracketed expressions.
@@ -85,6 +88,9 @@ public:
 
 class TrpCustomLineView : public TrpStretcheable {
 public:
+    static constexpr TrpKind kKind = TrpKind::Line;
+    TrpCustomLineView() { AddKind(kKind); }
+
     [[nodiscard]] std::string_view ClassName() const override { return "TrpCustomLineView"; }
 
     // Color is the view's Color (default clNone); the line is drawn with the

@@ -17,7 +17,11 @@ class TrpDataBand;
 enum class TrpPrinterOrientation { poPortrait, poLandscape };
 inline constexpr std::array<std::string_view, 2> kOrientationNames{"poPortrait", "poLandscape"};
 
-class TrpPage : public TrpComponent {};
+class TrpPage : public TrpComponent {
+public:
+    static constexpr TrpKind kKind = TrpKind::Page;
+    TrpPage() { AddKind(kKind); }
+};
 
 class TrpDataPage : public TrpPage {
 public:

@@ -118,7 +118,7 @@ void TrpPreviewPages::RegisterObject(TrpComponent& copy, TrpComponent& original,
     const std::string sourceName = "Page" + std::to_string(sourcePage) + "." + copy.Name();
     std::string alias = dictionary_.UniqueAlias(prefix);
     dictionary_.Add(alias, sourceName, &copy);
-    if (auto* memo = dynamic_cast<TrpCustomMemoView*>(&copy)) {
+    if (auto* memo = KindCast<TrpCustomMemoView>(&copy)) {
         // Rebuilding never reaches a data source.
         memo->SetDataSet(nullptr);
         memo->DataField.clear();
@@ -199,7 +199,7 @@ void TrpPreviewPages::Record(TrpComponent& component, TrpXMLItem& parent) {
     text.shrink_to_fit();
     node->SetText(std::move(text));
     recordSize_ += static_cast<long long>(node->Name().size() + node->Text().size() + sizeof(TrpXMLItem) + 16);
-    if (auto* memo = dynamic_cast<TrpCustomMemoView*>(&component)) {
+    if (auto* memo = KindCast<TrpCustomMemoView>(&component)) {
         // The next part of a split memo continues the paragraph.
         memo->FirstParaBreak = memo->LastParaBreak;
         memo->LastParaBreak = false;
@@ -228,7 +228,7 @@ bool TrpPreviewPages::HasBandOnPage(const TrpBand& band) const {
         const TrpComponent* recorded = SourceOfRecord(page->Items(i));
         if (!recorded) continue;
         if (source && recorded == source) return true;
-        const auto* recordedBand = dynamic_cast<const TrpBand*>(recorded);
+        const auto* recordedBand = KindCast<TrpBand>(recorded);
         if (anyOfItsKind && recordedBand && recordedBand->Kind() == kind) return true;
     }
     return false;
@@ -271,7 +271,7 @@ double TrpPreviewPages::BandsBottom(double columnPosition) const {
     if (const TrpXMLItem* page = CurrentPageNode()) {
         for (std::size_t i = 0; i < page->Count(); ++i) {
             const TrpXMLItem& record = page->Items(i);
-            const auto* band = dynamic_cast<const TrpBand*>(SourceOfRecord(record));
+            const auto* band = KindCast<TrpBand>(SourceOfRecord(record));
             if (!band || band->Kind() == TrpBandKind::PageFooter || band->Kind() == TrpBandKind::Overlay) continue;
             const double left = NumberOr(record.Prop("l"), band->Left());
             const bool counts = columnPosition == 0 || std::abs(left - columnPosition) < 0.001 ||
@@ -374,7 +374,7 @@ std::unique_ptr<TrpReportPage> TrpPreviewPages::Rebuild(int index) {
     const auto build = [this](auto&& self, const TrpXMLItem& record, TrpComponent& parent) -> void {
         std::unique_ptr<TrpComponent> object;
         if (const TrpComponent* source = SourceOfRecord(record)) {
-            object = BuildComponent(source->ClassName(), sourceObjects_.at(source).Stored, record.Text());
+            object = BuildComponent(*source, sourceObjects_.at(source).Stored, record.Text());
             object->SetName(source->Name());
         } else {
             object = BuildComponent(record.Name() + " " + record.Text());

@@ -1,11 +1,13 @@
 #include "report/prepared_pages_dictionary.h"
 
+#include <charconv>
+
 #include "report/band.h"
 
 namespace lk63 {
 
 std::string TrpDictionary::PrefixOf(const TrpComponent& object) {
-    if (dynamic_cast<const TrpBand*>(&object)) return "b";
+    if (object.Is(TrpKind::Band)) return "b";
     std::string_view name = object.ClassName();
     if (name.starts_with("Trp")) name.remove_prefix(3);
     if (name.empty()) return "o";
@@ -13,8 +15,32 @@ std::string TrpDictionary::PrefixOf(const TrpComponent& object) {
     return std::string(1, (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
 }
 
+namespace {
+
+// The number of `alias` as UniqueAlias writes it after `prefix`; 0 for none.
+long NumberAfter(std::string_view alias, std::string_view prefix) {
+    if (!alias.starts_with(prefix)) return 0;
+    const std::string_view digits = alias.substr(prefix.size());
+    if (digits.empty() || digits.front() == '0') return 0;
+    long n = 0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return r.ec == std::errc{} && r.ptr == digits.data() + digits.size() && n > 0 ? n : 0;
+}
+
+}  // namespace
+
+const std::set<long>& TrpDictionary::NumbersOf(std::string_view prefix) const {
+    const auto it = numbers_.find(prefix);
+    if (it != numbers_.end()) return it->second;
+    std::set<long>& numbers = numbers_[std::string(prefix)];
+    for (const auto& [alias, index] : aliases_)
+        if (const long n = NumberAfter(alias, prefix)) numbers.insert(n);
+    return numbers;
+}
+
 std::string TrpDictionary::UniqueAlias(std::string_view prefix) const {
-    const auto taken = [&](long n) { return Contains(std::string(prefix) + std::to_string(n)); };
+    const std::set<long>& numbers = NumbersOf(prefix);
+    const auto taken = [&numbers](long n) { return numbers.count(n) != 0; };
     long n = 10000;
     while (n > 1 && !taken(n)) n /= 2;
     while (taken(n)) ++n;
@@ -22,6 +48,8 @@ std::string TrpDictionary::UniqueAlias(std::string_view prefix) const {
 }
 
 void TrpDictionary::Add(std::string alias, std::string sourceName, TrpComponent* source) {
+    for (auto& [prefix, numbers] : numbers_)
+        if (const long n = NumberAfter(alias, prefix)) numbers.insert(n);
     aliases_[std::move(alias)] = sources_.size();
     sources_.emplace_back(std::move(sourceName), source);
 }
@@ -36,6 +64,7 @@ bool TrpDictionary::Contains(std::string_view alias) const { return aliases_.fin
 void TrpDictionary::Clear() {
     aliases_.clear();
     sources_.clear();
+    numbers_.clear();
 }
 
 }  // namespace lk63

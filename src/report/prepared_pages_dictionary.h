@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,10 @@ public:
     // after "Trp": memos "m", lines "l".
     static std::string PrefixOf(const TrpComponent& object);
 
-    // The first free alias of the prefix, counting from 1.
+    // A free alias of the prefix: the prefix and a number n. From 10000 the
+    // number is halved until the alias is taken (or it is 1), then counted up
+    // to the first free one: with aliases made here, the first free counting
+    // from 1.
     [[nodiscard]] std::string UniqueAlias(std::string_view prefix) const;
     void Add(std::string alias, std::string sourceName, TrpComponent* source);
     // The source object of an alias, or none.
@@ -29,8 +33,14 @@ public:
     void Clear();
 
 private:
+    // The numbers taken for `prefix`, made on its first question, kept up by Add.
+    const std::set<long>& NumbersOf(std::string_view prefix) const;
+
     std::map<std::string, std::size_t, std::less<>> aliases_;  // alias -> index into sources_
     std::vector<std::pair<std::string, TrpComponent*>> sources_;
+    // Every object registered asks for an alias: per prefix asked for, the
+    // numbers n whose alias (prefix and n as written) is taken.
+    mutable std::map<std::string, std::set<long>, std::less<>> numbers_;
 };
 
 }  // namespace lk63

@@ -8,7 +8,7 @@
 
 namespace lk63 {
 
-TrpReport::TrpReport() = default;
+TrpReport::TrpReport() { AddKind(kKind); }
 TrpReport::~TrpReport() = default;
 
 TrpDataSet* TrpReport::GetDataset(std::string_view alias) const {

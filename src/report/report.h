@@ -38,6 +38,7 @@ inline constexpr std::array<std::string_view, 9> kSystemVariableNames{
 
 class TrpReport : public TrpComponent {
 public:
+    static constexpr TrpKind kKind = TrpKind::Report;
     TrpReport();
     ~TrpReport() override;
     [[nodiscard]] std::string_view ClassName() const override { return "TrpReport"; }

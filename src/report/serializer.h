@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/component.h"
@@ -20,15 +21,18 @@ std::string PropertyText(const TrpComponent& object);
 // The class name followed by PropertyText.
 std::string FullPropertyText(const TrpComponent& object);
 
-// What PropertyText writes, kept apart for an object rebuilt again and again:
-// each property's text in definition order.
+// What is kept beside an object that stands for others again and again (a
+// source object of prepared pages): the texts of its properties that the
+// object alone does not keep (those read through a link, see
+// TProperty::Linked), as they were when taken; the rest is read from the
+// object. Each with the index of its property.
 struct TrpStoredProperties {
-    std::vector<std::string> Texts;
+    std::vector<std::pair<std::size_t, std::string>> Texts;
 };
 TrpStoredProperties StoredProperties(const TrpComponent& object);
 
-// DifferenceText with the texts of `source` taken by StoredProperties, while
-// `source` has not changed since.
+// DifferenceText against `source` as it was when StoredProperties took
+// `sourceTexts`, while `source` itself has not changed since.
 std::string DifferenceText(const TrpComponent& object, const TrpComponent& source,
                            const TrpStoredProperties& sourceTexts);
 
@@ -63,9 +67,10 @@ bool ResolveReference(const TrpPendingReference& reference, TrpComponent* target
 std::unique_ptr<TrpComponent> BuildComponent(std::string_view fullText,
                                              std::vector<TrpPendingReference>* references = nullptr);
 
-// BuildComponent of the class name, the stored properties' text and then
-// `attributes`, without writing and reading that text again.
-std::unique_ptr<TrpComponent> BuildComponent(std::string_view className, const TrpStoredProperties& stored,
+// BuildComponent of FullPropertyText(source) as it was when `stored` was
+// taken (references left empty), then `attributes`; values go across
+// without being written as text where the text would carry them exactly.
+std::unique_ptr<TrpComponent> BuildComponent(const TrpComponent& source, const TrpStoredProperties& stored,
                                              std::string_view attributes);
 
 // Copies every stored property of `source` (same class) to `target`;

@@ -36,6 +36,9 @@ inline constexpr std::array<std::string_view, 8> kBrushStyleNames{"bsSolid",    
 
 class TrpView : public TrpReportComponent {
 public:
+    static constexpr TrpKind kKind = TrpKind::View;
+    TrpView() { AddKind(kKind); }
+
     TrpFrame Frame;
     TrpFillType FillType = TrpFillType::ftBrush;
     TrpBrushFill Fill;
@@ -71,6 +74,9 @@ private:
 
 class TrpStretcheable : public TrpView {
 public:
+    static constexpr TrpKind kKind = TrpKind::Stretcheable;
+    TrpStretcheable() { AddKind(kKind); }
+
     TrpStretchMode StretchMode = TrpStretchMode::smDontStretch;
     void DefineProperties(TPropertyList& list) const override;
 };

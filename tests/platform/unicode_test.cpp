@@ -30,6 +30,21 @@ TEST(Unicode, RoundTripsEveryPlane) {
 TEST(Unicode, IllFormedInputBecomesReplacementCharacters) {
     EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD" "b");
+    struct TCase {
+        const char* Label;
+        std::u16string Wide;
+        std::string Utf8;
+    } const cases[] = {
+        {"one byte, two, three", u"a\u00E9\u0416\u20BD\uFFFD\uFFFF", "a\xC3\xA9\xD0\x96\xE2\x82\xBD\xEF\xBF\xBD\xEF\xBF\xBF"},
+        {"the last of each length", u"\u007F\u07FF\u0800\uD7FF\uE000", "\x7F\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80"},
+        {"a pair", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+        {"a trail alone, a lead at the end", std::u16string{char16_t(0xDC00), u'x', char16_t(0xDBFF)},
+         "\xEF\xBF\xBDx\xEF\xBF\xBD"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(Utf16ToUtf8(c.Wide), c.Utf8) << c.Label;
+    // Bytes that are no UTF-8: each ill-formed sequence reads as U+FFFD.
+    EXPECT_EQ(Utf8ToUtf16("\xC3" "a\xE2\x82" "b\xF4\x90\x80\x80" "c\xED\xA0\x80"),
+              u"\uFFFDa\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFD");
 }
 
 // The conversion a memo's megabytes go through, against ICU's own: every
@@ -95,6 +110,27 @@ TEST(Unicode, ComparesIgnoringCaseInEveryScript) {
     EXPECT_FALSE(EqualsIgnoreCase("Описание", "Описани"));
     // Latin A and Cyrillic А look alike but are different letters.
     EXPECT_FALSE(EqualsIgnoreCase("A", "А"));
+    struct TCase {
+        const char* Label;
+        std::string A, B;
+        bool Equal;
+    } const cases[] = {
+        {"one a prefix of the other", "Описание", "ОПИСАНИЕ заказа", false},
+        {"empty", "", "", true},
+        {"empty and not", "", "a", false},
+        // Folding is per character: the Kelvin sign is a k in three bytes.
+        {"kelvin sign", "\u212Aод", "kОД", true},
+        {"sharp s is not ss", "Straße", "STRASSE", false},
+        {"greek final sigma folds to sigma", "ΟΔΟΣ", "οδος", true},
+        // An ill-formed byte reads as U+FFFD, as the replacement character itself does.
+        {"ill-formed byte", "a\xFF", "a\uFFFD", true},
+        {"differs at the end", "Наименование организацииX", "наименование организацииY", false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(EqualsIgnoreCase(c.A, c.B), c.Equal) << c.Label;
+        EXPECT_EQ(EqualsIgnoreCase(c.B, c.A), c.Equal) << c.Label;
+        EXPECT_EQ(EqualsIgnoreCase(Utf8ToUtf16(c.A), Utf8ToUtf16(c.B)), c.Equal) << c.Label;
+    }
 }
 
 TEST(Unicode, ComposesToNfc) {

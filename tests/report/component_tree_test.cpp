@@ -7,6 +7,7 @@
 #include "report/memo_view.h"
 #include "report/page.h"
 #include "report/report.h"
+#include "report/serializer.h"
 
 namespace lk63 {
 namespace {
@@ -288,6 +289,32 @@ TEST(Frame, WidthColorAndStylePassToTheFourLines) {
     f.SetTyp(0xFF);
     EXPECT_EQ(f.Typ(), kAllFrameSides);
     EXPECT_TRUE(f.Has(TrpFrameSide::ftBottom));
+}
+
+// Hot loops ask an object its kind instead of casting: every class must
+// answer as dynamic_cast does.
+TEST(ComponentKinds, KindCastAgreesWithDynamicCast) {
+    const char* const classes[] = {
+        "TrpReport",      "TrpReportPage",  "TrpDataPage",      "TrpMemoView",     "TrpCustomMemoView",
+        "TrpLineView",    "TrpCustomLineView", "TrpBand",       "TrpReportTitle",  "TrpReportSummary",
+        "TrpPageHeader",  "TrpPageFooter",  "TrpHeader",        "TrpFooter",       "TrpDataBand",
+        "TrpMasterData",  "TrpDetailData",  "TrpSubdetailData", "TrpDataBand4",    "TrpDataBand5",
+        "TrpDataBand6",   "TrpGroupHeader", "TrpGroupFooter",   "TrpChild",        "TrpColumnHeader",
+        "TrpColumnFooter", "TrpOverlay",    "TrpNullBand",      "TrpDataSet",      "TrpUserDataSet"};
+    for (const char* name : classes) {
+        const auto object = CreateComponent(name);
+        ASSERT_TRUE(object) << name;
+        TrpComponent* c = object.get();
+        EXPECT_EQ(KindCast<TrpReport>(c), dynamic_cast<TrpReport*>(c)) << name;
+        EXPECT_EQ(KindCast<TrpPage>(c), dynamic_cast<TrpPage*>(c)) << name;
+        EXPECT_EQ(KindCast<TrpBand>(c), dynamic_cast<TrpBand*>(c)) << name;
+        EXPECT_EQ(KindCast<TrpDataBand>(c), dynamic_cast<TrpDataBand*>(c)) << name;
+        EXPECT_EQ(KindCast<TrpView>(c), dynamic_cast<TrpView*>(c)) << name;
+        EXPECT_EQ(KindCast<TrpStretcheable>(c), dynamic_cast<TrpStretcheable*>(c)) << name;
+        EXPECT_EQ(KindCast<TrpCustomMemoView>(c), dynamic_cast<TrpCustomMemoView*>(c)) << name;
+        EXPECT_EQ(KindCast<TrpCustomLineView>(c), dynamic_cast<TrpCustomLineView*>(c)) << name;
+    }
+    EXPECT_EQ(KindCast<TrpView>(static_cast<TrpComponent*>(nullptr)), nullptr);
 }
 
 }  // namespace

@@ -76,6 +76,37 @@ TEST(PreparedPagesDictionary, AliasesCountUpPerPrefix) {
     EXPECT_EQ(d.Source("m99"), nullptr);
 }
 
+// Aliases added from elsewhere: the number halves from 10000 to the first
+// taken one, then counts up to a free one.
+TEST(PreparedPagesDictionary, AliasesAfterGapsAndForeignNames) {
+    struct TCase {
+        const char* Label;
+        std::vector<std::string> Taken;
+        const char* Prefix;
+        const char* Expected;
+    } const cases[] = {
+        {"none", {}, "m", "m1"},
+        {"a gap below the run", {"m2", "m3"}, "m", "m4"},
+        {"on the halving path", {"m19", "m20"}, "m", "m21"},
+        {"halving lands on 2", {"m1", "m2", "m3", "m20"}, "m", "m4"},
+        {"at the start", {"m10000"}, "m", "m10001"},
+        {"not as written", {"m01", "m+1", "m-1", "m1x", "M1"}, "m", "m1"},
+        {"a longer prefix", {"m12", "m1"}, "m1", "m13"},
+        {"no prefix", {"1", "2"}, "", "3"},
+    };
+    TrpMemoView memo;
+    for (const TCase& c : cases) {
+        TrpDictionary d;
+        // Asked once before the aliases come, once after: both ways agree.
+        EXPECT_EQ(d.UniqueAlias(c.Prefix), std::string(c.Prefix) + "1") << c.Label;
+        for (const std::string& alias : c.Taken) d.Add(alias, "Page0." + alias, &memo);
+        EXPECT_EQ(d.UniqueAlias(c.Prefix), c.Expected) << c.Label;
+        TrpDictionary fresh;
+        for (const std::string& alias : c.Taken) fresh.Add(alias, "Page0." + alias, &memo);
+        EXPECT_EQ(fresh.UniqueAlias(c.Prefix), c.Expected) << c.Label;
+    }
+}
+
 // A report with one page: a band holding two memos and a line.
 class StoreTest : public ::testing::Test {
 protected:

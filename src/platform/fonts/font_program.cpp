@@ -4,9 +4,12 @@
 #include <hb-subset.h>
 #include <hb.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+
+#include "platform/background_work.h"
 
 namespace lk63::platform {
 
@@ -28,6 +31,18 @@ struct TFontProgramData {
     std::unique_ptr<hb_face_t, TFaceDeleter> Face;
     std::string PostScriptName;
     unsigned GlyphCount = 0;
+    std::atomic<unsigned> Subsets{0};
+    // The face prepared for subsets, once made; subsets of it take the lock.
+    std::atomic<hb_face_t*> Prepared{nullptr};
+    std::mutex PreparedLock;
+    std::once_flag Preparing;
+
+    ~TFontProgramData() {
+        if (hb_face_t* face = Prepared.load()) hb_face_destroy(face);
+    }
+    void Prepare() {
+        std::call_once(Preparing, [this] { Prepared.store(hb_subset_preprocess(Face.get())); });
+    }
 };
 
 namespace {
@@ -84,10 +99,28 @@ std::shared_ptr<const TFontProgram> TFontProgram::Open(const TFontFile& file) {
     return program;
 }
 
+std::shared_ptr<const TFontProgram> TFontProgram::OpenUnshared(const TFontFile& file) {
+    auto data = Load(file);
+    if (!data) return nullptr;
+    return std::make_shared<const TFontProgram>(std::move(data));
+}
+
 const std::string& TFontProgram::PostScriptName() const { return FData->PostScriptName; }
 unsigned TFontProgram::GlyphCount() const { return FData->GlyphCount; }
 
+void TFontProgram::PrepareForSubsets() const { FData->Prepare(); }
+
+bool TFontProgram::PreparedForSubsets() const { return FData->Prepared.load() != nullptr; }
+
 std::string TFontProgram::Subset(const std::vector<std::uint16_t>& glyphs) const {
+    hb_face_t* prepared = FData->Prepared.load();
+    if (!prepared && FData->Subsets.fetch_add(1) == 1) {
+        TBackgroundWork::Process().SubmitIdle([data = FData] { data->Prepare(); });
+    }
+    std::unique_lock<std::mutex> preparedLock;
+    if (prepared) preparedLock = std::unique_lock(FData->PreparedLock);
+    hb_face_t* const face = prepared ? prepared : FData->Face.get();
+
     const std::unique_ptr<hb_subset_input_t, TInputDeleter> input(hb_subset_input_create_or_fail());
     if (!input) throw std::runtime_error("font subset: out of memory");
     hb_set_t* keep = hb_subset_input_glyph_set(input.get());
@@ -101,7 +134,7 @@ std::string TFontProgram::Subset(const std::vector<std::uint16_t>& glyphs) const
     hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING |
                                                    HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
 
-    const std::unique_ptr<hb_face_t, TFaceDeleter> subset(hb_subset_or_fail(FData->Face.get(), input.get()));
+    const std::unique_ptr<hb_face_t, TFaceDeleter> subset(hb_subset_or_fail(face, input.get()));
     if (!subset) throw std::runtime_error("font subset: the subsetter failed for " + FData->PostScriptName);
     const std::unique_ptr<hb_blob_t, TBlobDeleter> blob(hb_face_reference_blob(subset.get()));
     unsigned length = 0;

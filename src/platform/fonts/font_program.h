@@ -19,6 +19,8 @@ class TFontProgram {
 public:
     // nullptr when the file cannot be read as an OpenType font.
     static std::shared_ptr<const TFontProgram> Open(const TFontFile& file);
+    // A program of its own, not the one Open shares.
+    static std::shared_ptr<const TFontProgram> OpenUnshared(const TFontFile& file);
 
     explicit TFontProgram(std::unique_ptr<TFontProgramData> data);
     ~TFontProgram();
@@ -39,10 +41,17 @@ public:
     // out: a reader scales the outlines and is given glyphs already shaped.
     // Ids at or beyond GlyphCount() are ignored. Throws std::runtime_error
     // when the subsetter fails (no memory, a damaged font).
+    // Preparing the face costs more than ten subsets and a few megabytes, so
+    // a program is prepared only once it is subset a second time (a window
+    // saving again, not a tool saving once), on the process's background
+    // thread when it is free; the subsets are the same bytes either way.
     [[nodiscard]] std::string Subset(const std::vector<std::uint16_t>& glyphs) const;
+    // Prepares the face for subsets now, as the second subset would in the background.
+    void PrepareForSubsets() const;
+    [[nodiscard]] bool PreparedForSubsets() const;
 
 private:
-    std::unique_ptr<TFontProgramData> FData;
+    std::shared_ptr<TFontProgramData> FData;
 };
 
 }  // namespace lk63::platform
