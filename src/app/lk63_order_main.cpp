@@ -288,7 +288,8 @@ int Pdf(const std::vector<std::string>& command, const std::vector<std::string>&
             fonts.UseHints(std::move(hints));
         }
     }
-    orderText = std::string();
+    // Given back, not only emptied: an order may hold megabytes.
+    std::string().swap(orderText);
 
     lk63::TQuestionnaire q;
     lk63::ApplyChoices(q, order);

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
+#include "platform/unicode.h"
+
 namespace lk63 {
 
 bool IsWellFormedUtf8(std::string_view text) {
@@ -106,6 +110,30 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+namespace {
+
+// The quoted text in pieces of some ten kilobytes of `text`, each escaped by
+// `append(out, part)`; `cut(text, n)` moves a cut that would split a character.
+template <typename Char, typename Cut, typename Append>
+void WriteQuotedInPieces(std::basic_string_view<Char> text, const std::function<void(std::string_view)>& write,
+                         Cut cut, Append append) {
+    constexpr std::size_t kPiece = 16 * 1024;
+    std::string piece = "\"";
+    piece.reserve(6 * kPiece + 1);
+    while (true) {
+        const std::size_t length = cut(text, std::min(kPiece, text.size()));
+        append(piece, text.substr(0, length));
+        text.remove_prefix(length);
+        if (text.empty()) break;
+        write(piece);
+        piece.clear();
+    }
+    piece += '"';
+    write(piece);
+}
+
+}  // namespace
+
 void WriteJsonString(std::string_view text, const std::function<void(std::string_view)>& write) {
     if (!IsWellFormedUtf8(text)) {
         write(nlohmann::ordered_json(std::string(text))
@@ -113,19 +141,18 @@ void WriteJsonString(std::string_view text, const std::function<void(std::string
         return;
     }
     // Escapes stand for single bytes: the text may be cut anywhere.
-    constexpr std::size_t kPiece = 16 * 1024;
-    std::string piece = "\"";
-    piece.reserve(6 * kPiece + 1);
-    while (true) {
-        const std::string_view part = text.substr(0, kPiece);
-        text.remove_prefix(part.size());
-        AppendJsonEscaped(piece, part);
-        if (text.empty()) break;
-        write(piece);
-        piece.clear();
-    }
-    piece += '"';
-    write(piece);
+    WriteQuotedInPieces(
+        text, write, [](std::string_view, std::size_t n) { return n; }, AppendJsonEscaped);
+}
+
+void WriteJsonString(std::u16string_view text, const std::function<void(std::string_view)>& write) {
+    WriteQuotedInPieces(
+        text, write,
+        [](std::u16string_view whole, std::size_t n) {
+            // A surrogate pair stays in one piece.
+            return n < whole.size() && n > 1 && whole[n - 1] >= 0xD800 && whole[n - 1] <= 0xDBFF ? n - 1 : n;
+        },
+        [](std::string& out, std::u16string_view part) { AppendJsonEscaped(out, platform::Utf16ToUtf8(part)); });
 }
 
 namespace {

@@ -27,6 +27,9 @@ std::size_t JsonStringSize(std::string_view text);
 // well-formed text as AppendJsonString quotes it, any other as the order's
 // JSON writer mends it (bad bytes as U+FFFD).
 void WriteJsonString(std::string_view text, const std::function<void(std::string_view)>& write);
+// The same for the UTF-16 form of a well-formed UTF-8 text (no unpaired
+// surrogate), converted back a piece at a time, never whole.
+void WriteJsonString(std::u16string_view text, const std::function<void(std::string_view)>& write);
 
 // A long text value taken out of a JSON document before it is parsed: the
 // general parser would hold it three times over while reading it.

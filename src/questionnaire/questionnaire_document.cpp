@@ -1,6 +1,7 @@
 #include "questionnaire/questionnaire_document.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/unicode.h"
@@ -72,8 +73,9 @@ namespace {
 
 // The order the pages show, as its attachment. A long note is packed on a
 // thread of its own while the pages are made, read from the very text the
-// report prints: it is never held a second time, nor quoted whole.
-TrpAttachment OrderAttachment(TOrder order, TVariant note, const TQuestionnaire& q) {
+// report prints (`printed`, the note's variable, when it holds the note's
+// UTF-16 form): it is never held a second time, nor quoted whole.
+TrpAttachment OrderAttachment(TOrder order, TVariant note, const TVariant& printed, const TQuestionnaire& q) {
     TrpAttachment attachment;
     attachment.Name = kOrderAttachment;
     attachment.MimeType = "application/json";
@@ -84,7 +86,17 @@ TrpAttachment OrderAttachment(TOrder order, TVariant note, const TQuestionnaire&
         attachment.Data = OrderJson(std::move(order), q);
         return attachment;
     }
-    PackAhead(attachment, [frame = OrderJsonFrame(std::move(order), q), note = std::move(note)](const auto& write) {
+    TOrderJsonFrame frame = OrderJsonFrame(std::move(order), q);
+    // The UTF-16 form gives the same text back only where the UTF-8 one is well-formed.
+    if (std::shared_ptr<const std::u16string> wide = printed.SharedWideText(); wide && IsWellFormedUtf8(text)) {
+        PackAhead(attachment, [frame = std::move(frame), wide = std::move(wide)](const auto& write) {
+            write(frame.Before);
+            WriteJsonString(std::u16string_view(*wide), write);
+            write(frame.After);
+        });
+        return attachment;
+    }
+    PackAhead(attachment, [frame = std::move(frame), note = std::move(note)](const auto& write) {
         write(frame.Before);
         WriteJsonString(std::get<std::string>(note.Data()), write);
         write(frame.After);
@@ -105,7 +117,7 @@ TSavePreparation TQuestionnaireDocument::Prepare(TReportFields fields) {
     TVariant note(PrintedNote(std::move(fields.Note)));
     if (!IsPrintableQuantity(clean.Quantity)) return TSavePreparation::BadQuantity;
 
-    FillReportVariables(*report_, questionnaire_, clean, note, rpUserDataSet3);
+    const TVariant printed = FillReportVariables(*report_, questionnaire_, clean, note, rpUserDataSet3);
     export_.Attachments.clear();
     if (AttachOrder && questionnaire_.SaveEnabled()) {
         TOrder order;
@@ -113,7 +125,7 @@ TSavePreparation TQuestionnaireDocument::Prepare(TReportFields fields) {
         order.Address = std::move(clean.Address);
         order.Contact = std::move(clean.Contact);
         order.Quantity = std::move(clean.Quantity);
-        export_.Attachments.push_back(OrderAttachment(std::move(order), std::move(note), questionnaire_));
+        export_.Attachments.push_back(OrderAttachment(std::move(order), std::move(note), printed, questionnaire_));
     }
     // What the attachment still reads, it holds itself.
     note = TVariant();

@@ -57,8 +57,8 @@ void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire,
     FillReportVariables(report, questionnaire, fields, TVariant(TrimNote(fields.Note)), rpUserDataSet3);
 }
 
-void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
-                         const TVariant& trimmedNote, TrpUserDataSet& rpUserDataSet3) {
+TVariant FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
+                             const TVariant& trimmedNote, TrpUserDataSet& rpUserDataSet3) {
     const auto* text = std::get_if<std::string>(&trimmedNote.Data());
     const std::string_view note = text ? std::string_view(*text) : std::string_view();
     const TDerivedTexts& texts = questionnaire.Texts();
@@ -72,10 +72,11 @@ void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire,
     v.Set("Описание", QuoteLiteral(texts.Description));
     // A note of several lines is printed as it is: memo text, held once by
     // the variable and the memo that prints it.
-    v.Set("Дополнительные сведения", note.find("\r\n") == std::string_view::npos
-                                         ? TVariant(QuoteLiteral(note))
-                                         : TVariant(platform::Utf8ToUtf16(note)));
+    TVariant noteValue = note.find("\r\n") == std::string_view::npos ? TVariant(QuoteLiteral(note))
+                                                                      : TVariant(platform::Utf8ToUtf16(note));
+    v.Set("Дополнительные сведения", noteValue);
     v.Set("Код для заказа", QuoteLiteral(texts.OrderCode));
+    return noteValue;
 }
 
 }  // namespace lk63

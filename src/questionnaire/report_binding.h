@@ -25,8 +25,8 @@ void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire,
 // The same with the note trimmed already (TrimNote) and given as a text
 // value, which a caller may share with others: a note of megabytes is not
 // copied. `fields.Note` is not read. A note of several lines becomes the
-// variable as UTF-16, the memo text it is.
-void FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
-                         const TVariant& trimmedNote, TrpUserDataSet& rpUserDataSet3);
+// variable as UTF-16, the memo text it is. Gives the note's variable value.
+TVariant FillReportVariables(TrpReport& report, const TQuestionnaire& questionnaire, const TReportFields& fields,
+                             const TVariant& trimmedNote, TrpUserDataSet& rpUserDataSet3);
 
 }  // namespace lk63

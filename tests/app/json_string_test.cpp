@@ -8,6 +8,9 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/unicode.h"
 
 namespace lk63 {
 namespace {
@@ -103,6 +106,25 @@ TEST(JsonString, WritesInPiecesWhatTheWholeQuotingGives) {
         if (IsWellFormedUtf8(text)) {
             EXPECT_EQ(pieces, text.size() / (16 * 1024) + 1) << text.size() << " bytes";
         }
+    }
+}
+
+// The UTF-16 form of a well-formed text gives what its UTF-8 form gives,
+// also where a piece would end inside a surrogate pair.
+TEST(JsonString, WritesTheUtf16FormAsItsUtf8Form) {
+    std::string escapes;
+    for (int i = 0; i < 3000; ++i) escapes += "Строка \"примечания\"\\\t😀" + std::to_string(i) + "\r\n\x01";
+    std::vector<std::string> texts{std::string(), "plain", "😀", escapes};
+    // A pair at every place around the first cut (16,384 units).
+    for (std::size_t before = 16380; before <= 16386; ++before) texts.push_back(std::string(before, 'x') + "😀𝄞y");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(std::to_string(text.size()) + " bytes");
+        std::string expected;
+        WriteJsonString(text, [&](std::string_view piece) { expected += piece; });
+        std::string written;
+        WriteJsonString(std::u16string_view(platform::Utf8ToUtf16(text)),
+                        [&](std::string_view piece) { written += piece; });
+        EXPECT_EQ(written, expected);
     }
 }
 

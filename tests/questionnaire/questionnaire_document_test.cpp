@@ -165,30 +165,40 @@ TEST_F(SaveCommand, SetsTheVariablesAsTheWindowWouldType) {
 }
 
 // A note of megabytes is packed while the pages are made, from the text the
-// report prints: the attachment is the order a short note gives, to the byte.
+// report prints (its UTF-16 form, for a well-formed note of several lines):
+// the attachment is the order a short note gives, to the byte.
 TEST_F(SaveCommand, ALongNoteIsAttachedAsAShortOneIs) {
-    std::string line = "Строка \"примечания\" \\ и\u0306\tконец\x01";
-    for (const std::size_t size : {std::size_t{1000}, kPackAheadSize - 200, kPackAheadSize + 1, 3 * kPackAheadSize}) {
-        SCOPED_TRACE(std::to_string(size) + " bytes");
-        fields_.Note = "  \n";
-        while (fields_.Note.size() < size) fields_.Note += line + std::to_string(fields_.Note.size()) + "\n";
-        ASSERT_EQ(document_->Prepare(fields_), TSavePreparation::Prepared);
-        ASSERT_EQ(document_->PdfExport().Attachments.size(), 1u);
-        const TrpAttachment& attached = document_->PdfExport().Attachments[0];
-        EXPECT_EQ(attached.Packed.valid(), PrintedNote(fields_.Note).size() >= kPackAheadSize);
+    struct TCase {
+        const char* Label;
+        std::string Line;
+        const char* Break;
+    };
+    const std::string line = "Строка \"примечания\" \\ и\u0306\tконец😀\x01";
+    const std::size_t sizes[] = {1000, kPackAheadSize - 200, kPackAheadSize + 1, 3 * kPackAheadSize};
+    for (const TCase& c : {TCase{"several lines", line, "\n"}, TCase{"one line", line, ""},
+                           TCase{"ill-formed", line + "\xFF\xD0", "\n"}}) {
+        for (const std::size_t size : sizes) {
+            SCOPED_TRACE(std::string(c.Label) + ", " + std::to_string(size) + " bytes");
+            fields_.Note = "  \n";
+            while (fields_.Note.size() < size) fields_.Note += c.Line + std::to_string(fields_.Note.size()) + c.Break;
+            ASSERT_EQ(document_->Prepare(fields_), TSavePreparation::Prepared);
+            ASSERT_EQ(document_->PdfExport().Attachments.size(), 1u);
+            const TrpAttachment& attached = document_->PdfExport().Attachments[0];
+            EXPECT_EQ(attached.Packed.valid(), PrintedNote(fields_.Note).size() >= kPackAheadSize);
 
-        TOrder order;
-        order.Organisation = fields_.Organisation;
-        order.Address = fields_.Address;
-        order.Contact = fields_.Contact;
-        order.Quantity = fields_.Quantity;
-        order.Note = PrintedNote(fields_.Note);
-        const std::string expected = OrderJson(order, questionnaire_);
-        for (const bool compressed : {true, false}) {
-            const TrpPackedAttachment packed = PackAttachment(attached, compressed);
-            EXPECT_EQ(packed.Size, expected.size());
-            EXPECT_TRUE(packed.Data == (compressed ? platform::Deflate(expected, 1) : expected));
-            EXPECT_TRUE(platform::EqualsIgnoreCase(packed.Md5, platform::Md5Hex(expected))) << packed.Md5;
+            TOrder order;
+            order.Organisation = fields_.Organisation;
+            order.Address = fields_.Address;
+            order.Contact = fields_.Contact;
+            order.Quantity = fields_.Quantity;
+            order.Note = PrintedNote(fields_.Note);
+            const std::string expected = OrderJson(order, questionnaire_);
+            for (const bool compressed : {true, false}) {
+                const TrpPackedAttachment packed = PackAttachment(attached, compressed);
+                EXPECT_EQ(packed.Size, expected.size());
+                EXPECT_TRUE(packed.Data == (compressed ? platform::Deflate(expected, 1) : expected));
+                EXPECT_TRUE(platform::EqualsIgnoreCase(packed.Md5, platform::Md5Hex(expected))) << packed.Md5;
+            }
         }
     }
 }
