@@ -7,6 +7,7 @@
 #include "pdf/text_string.h"
 #include "platform/io/deflate.h"
 #include "platform/io/md5.h"
+#include "platform/signal_deferral.h"
 #include "platform/unicode.h"
 
 namespace lk63 {
@@ -58,6 +59,7 @@ TrpPackedAttachment PackAttachment(const TrpAttachment& attachment, bool compres
 
 void PackAhead(TrpAttachment& attachment, TrpAttachmentSource source) {
     attachment.Data.clear();
+    const platform::TSignalDeferral quiet;  // Ctrl+C is for the thread that writes the file
     attachment.Packed = std::async(std::launch::async, [source = std::move(source)]() mutable {
                             // The task lives as long as its result: what the
                             // source holds goes with the packing.

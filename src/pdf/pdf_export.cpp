@@ -15,6 +15,7 @@
 #include "platform/io/deflate.h"
 #include "platform/io/deflate_pieces.h"
 #include "platform/background_work.h"
+#include "platform/signal_deferral.h"
 #include "platform/io/guid.h"
 #include "platform/io/md5.h"
 #include "platform/unicode.h"
@@ -128,11 +129,13 @@ bool TrpPDFExport::ExportTo(TrpReport& report, TrpExportPages& pages) {
         std::future<TrpPackedAttachment>& packed = packedAttachments_.emplace_back();
         // One packed before the run is written from where it is.
         if (attachment.Packed.valid()) continue;
-        if (Compressed && attachment.Data.size() >= kPackAheadSize)
+        if (Compressed && attachment.Data.size() >= kPackAheadSize) {
+            const platform::TSignalDeferral quiet;  // Ctrl+C is for the thread that writes the file
             packed = std::async(std::launch::async, [&attachment] { return PackAttachment(attachment, true); });
-        else
+        } else {
             packed = platform::TBackgroundWork::Process().Submit(
                 [&attachment, compressed = Compressed] { return PackAttachment(attachment, compressed); });
+        }
     }
 
     TrpExportProgress* progress = (ShowProgress && report.ShowProgress) ? Progress : nullptr;

@@ -1,5 +1,7 @@
 #include "platform/background_work.h"
 
+#include "platform/signal_deferral.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -49,7 +51,11 @@ void TBackgroundWork::Push(std::function<void()> job, bool idle) {
         const std::lock_guard guard(state_->Lock);
         (idle ? state_->IdleJobs : state_->Jobs).push_back(std::move(job));
         state_->Pushed.fetch_add(1, std::memory_order_release);
-        if (!state_->Thread.joinable()) state_->Thread = std::thread([this] { Run(); });
+        if (!state_->Thread.joinable()) {
+            // The signals that remove temporary files go to the threads that defer them.
+            const TSignalDeferral quiet;
+            state_->Thread = std::thread([this] { Run(); });
+        }
     }
     state_->Wake.notify_one();
 }

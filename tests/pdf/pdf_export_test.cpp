@@ -1,4 +1,6 @@
 #include <grp.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -362,6 +365,22 @@ TEST_F(PdfExportTest, AFilePackedAheadInPiecesGivesTheDocumentOfItsWholeData) {
         const std::string packed = ExportToString(second);
         EXPECT_EQ(test::MaskRunFields(packed), test::MaskRunFields(whole));
     }
+}
+
+// The packing thread leaves Ctrl+C and SIGTERM to the thread that writes
+// the file, which holds them back while its temporary file is made.
+TEST_F(PdfExportTest, AFilePackedAheadIsPackedOnAThreadThatTakesNoSignalToEnd) {
+    TrpAttachment attachment;
+    attachment.Name = "order.json";
+    std::atomic<bool> blocked = false;
+    PackAhead(attachment, [&blocked](const auto& write) {
+        sigset_t mask;
+        ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        blocked = sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGHUP) == 1;
+        write("{}");
+    });
+    EXPECT_EQ(PackAttachment(attachment, false).Data, "{}");
+    EXPECT_TRUE(blocked);
 }
 
 TEST_F(PdfExportTest, AFileThatCannotBePackedFailsTheRunAndLeavesNoFile) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -44,6 +47,19 @@ private:
     bool released_ = false;
     std::future<void> done_;
 };
+
+// Ctrl+C, SIGTERM and a hang-up remove the temporary files of unfinished
+// writes: they must reach a thread that holds them back while it makes a
+// file, never the process's helper thread, which holds them back for good.
+TEST(BackgroundWork, ItsThreadLeavesTheSignalsThatEndTheProcessToOthers) {
+    std::future<bool> blocked = TBackgroundWork::Process().Submit([] {
+        sigset_t mask;
+        ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        return sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGHUP) == 1;
+    });
+    // Not Await: that could run the job on this thread.
+    EXPECT_TRUE(blocked.get());
+}
 
 TEST(BackgroundWork, ResultsAndErrorsArriveThroughTheirFutures) {
     TBackgroundWork& work = TBackgroundWork::Process();

@@ -14,8 +14,6 @@
 namespace lk63::platform {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 enum TSlotState : int { kFree, kClaimed, kHeld };
 
 // Plain storage the handler may read: a path is complete before its slot is
@@ -27,13 +25,6 @@ struct TSlot {
 static_assert(std::atomic<int>::is_always_lock_free);
 
 std::array<TSlot, 16> slots;
-
-sigset_t DeferredSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int s : kSignals) sigaddset(&set, s);
-    return set;
-}
 
 extern "C" void RemoveAndEnd(int signal) {
     const int saved = errno;
@@ -49,23 +40,18 @@ extern "C" void RemoveAndEnd(int signal) {
 }  // namespace
 
 void RemoveTemporaryFilesOnSignals() {
-    for (const int s : kSignals) {
+    const sigset_t deferred = DeferredSignals();
+    for (int s = 1; s < NSIG; ++s) {
+        if (sigismember(&deferred, s) != 1) continue;
         struct sigaction old {};
         if (::sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = RemoveAndEnd;
-        action.sa_mask = DeferredSignals();
+        action.sa_mask = deferred;
         action.sa_flags = SA_RESETHAND;
         ::sigaction(s, &action, nullptr);
     }
 }
-
-TSignalDeferral::TSignalDeferral() {
-    const sigset_t deferred = DeferredSignals();
-    ::pthread_sigmask(SIG_BLOCK, &deferred, &saved_);
-}
-
-TSignalDeferral::~TSignalDeferral() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
 int RememberTemporaryFile(const std::string& path) noexcept {
     if (path.size() >= PATH_MAX) return -1;

@@ -3,9 +3,9 @@
 // Ctrl+C, a SIGTERM or a hang-up removes them instead of leaving a hidden
 // partial file beside the target. A kill -9 cannot be caught: its file stays.
 
-#include <signal.h>
-
 #include <string>
+
+#include "platform/signal_deferral.h"
 
 namespace lk63::platform {
 
@@ -15,19 +15,6 @@ namespace lk63::platform {
 // job started with nohup) stays ignored. Call once at start, before any
 // thread is created.
 void RemoveTemporaryFilesOnSignals();
-
-// While alive, the three signals wait: a file is never created without being
-// known, nor removed or renamed without being forgotten.
-class TSignalDeferral {
-public:
-    TSignalDeferral();
-    ~TSignalDeferral();
-    TSignalDeferral(const TSignalDeferral&) = delete;
-    TSignalDeferral& operator=(const TSignalDeferral&) = delete;
-
-private:
-    sigset_t saved_{};  // the thread's previous signal mask
-};
 
 // A temporary file a signal must remove. Remember it right after creating it
 // and forget it right after renaming or removing it, both under a
