@@ -152,14 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FontHints, AChangedConfigurationUnderTheSameNameIsFound) {
     // FONTCONFIG_FILE names the same file in both runs; its content changes.
     const fs::path config = dir_ / "fonts.conf";
-    const std::string otherArial = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts/truetype/dejavu</dir>
-  <cachedir>)" + (dir_ / "fontconfig-cache").string() + R"(</cachedir>
-  <alias binding="strong"><family>Arial</family><prefer><family>DejaVu Sans</family></prefer></alias>
-</fontconfig>
-)";
+    const std::string otherArial = OtherArialConfiguration();
     const std::string system = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>
@@ -181,14 +174,7 @@ TEST_F(FontHints, AChangedConfigurationUnderTheSameNameIsFound) {
 }
 
 TEST_F(FontHints, EachFontConfigurationKeepsItsOwnHints) {
-    const fs::path config = Write("other.conf", R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts/truetype/dejavu</dir>
-  <cachedir>)" + (dir_ / "fontconfig-cache").string() + R"(</cachedir>
-  <alias binding="strong"><family>Arial</family><prefer><family>DejaVu Sans</family></prefer></alias>
-</fontconfig>
-)");
+    const fs::path config = Write("other.conf", OtherArialConfiguration());
     const std::string other = "FONTCONFIG_FILE=" + Quote(config) + " ";
     for (const std::string& prefix : {std::string(), other, std::string(), other}) {
         const TResult r = Run("pdf " + Quote(order_) + " -o " + Quote(dir_ / "out.pdf"), "", prefix + CacheIn("cache"));

@@ -189,17 +189,9 @@ protected:
         return image;
     }
 
-    // A font configuration in which "Arial" is DejaVu Sans, and nothing else
-    // is installed: a reader that took the fonts by name would draw other glyphs.
+    // The tool's environment for OtherArialConfiguration.
     std::string OtherArial() {
-        const fs::path config = Write("other-arial.conf", R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts/truetype/dejavu</dir>
-  <cachedir>)" + (dir_ / "fontconfig-cache").string() + R"(</cachedir>
-  <alias binding="strong"><family>Arial</family><prefer><family>DejaVu Sans</family></prefer></alias>
-</fontconfig>
-)");
+        const fs::path config = Write("other-arial.conf", OtherArialConfiguration());
         return "FONTCONFIG_FILE=" + Quote(config) + " ";
     }
 };

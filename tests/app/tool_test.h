@@ -61,6 +61,22 @@ protected:
         return r;
     }
 
+    // A font configuration of the test's own in which "Arial" is DejaVu Sans
+    // and nothing else is installed: a reader that took the fonts by name
+    // would draw other glyphs. The text of its file, with the cache in the
+    // test's folder.
+    std::string OtherArialConfiguration() const {
+        return R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>)" + (dir_ / "fontconfig-cache").string() +
+               R"(</cachedir>
+  <alias binding="strong"><family>Arial</family><prefer><family>DejaVu Sans</family></prefer></alias>
+</fontconfig>
+)";
+    }
+
     static std::string Data(const std::string& name) { return Quote(fs::path(LK63_TEST_DATA) / name); }
     static std::string Expected(const std::string& name) { return ReadFile(fs::path(LK63_TEST_DATA) / name); }
 

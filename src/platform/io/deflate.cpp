@@ -106,6 +106,13 @@ std::string TDeflateStream::Finish() {
     return std::move(out_);
 }
 
+void TDeflateStream::Reset() {
+    const int result = deflateReset(stream_.get());
+    if (result != Z_OK) throw std::runtime_error(std::string("Deflate failed: ") + zError(result));
+    out_.clear();
+    finished_ = false;
+}
+
 void TDeflateStream::Run(std::string_view bytes, bool finish) {
     constexpr std::size_t kPiece = 1 << 16;  // of input and of output at a time
     z_stream& stream = *stream_;

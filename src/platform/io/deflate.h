@@ -28,6 +28,8 @@ public:
     void Write(std::string_view bytes);
     // The deflated stream; nothing may be written afterwards.
     std::string Finish();
+    // Starts a new stream at the same level, keeping zlib's buffers.
+    void Reset();
 
 private:
     void Run(std::string_view bytes, bool finish);

@@ -3,6 +3,7 @@
 // program asks for, in each style and for several languages, give the same
 // substituted pattern, the same match and the same sorted fonts.
 #include "platform/fonts/font_file.h"
+#include "saved_environment.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -99,25 +100,17 @@ void ExpectTheSameLookups(const std::string& label) {
 class LoadFontConfigurationTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"FONTCONFIG_FILE", "LANG"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
+        saved_.emplace(std::initializer_list<const char*>{"FONTCONFIG_FILE", "LANG"});
         dir_ = fs::temp_directory_path() / ("lk63-fontconfig-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
+        saved_.reset();
         LoadFontConfiguration();
         fs::remove_all(dir_);
     }
 
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::optional<test::TSavedEnvironment> saved_;
     fs::path dir_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/fonts/font_hint_file.h"
 
 #include "platform/fonts/font_key_print.h"
+#include "saved_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -194,25 +195,12 @@ TEST_F(FontHintFileTest, AFolderThatCannotBeMadeMeansNoHintsAndNoFailure) {
 // The environment variables that choose the file and its section.
 class FontHintEnvironmentTest : public FontHintFileTest {
 protected:
-    void SetUp() override {
-        FontHintFileTest::SetUp();
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-    }
     void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
+        saved_.reset();
         FontHintFileTest::TearDown();
     }
 
-    static constexpr const char* kNames[] = {"HOME", "XDG_CACHE_HOME", "FONTCONFIG_FILE", "LANG"};
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::optional<test::TSavedEnvironment> saved_{std::in_place, {"HOME", "XDG_CACHE_HOME", "FONTCONFIG_FILE", "LANG"}};
 };
 
 TEST_F(FontHintEnvironmentTest, TheFileLivesInTheUsersCacheFolder) {
