@@ -238,7 +238,10 @@ public:
     TWriterSink& operator=(const TWriterSink&) = delete;
 
     void Write(std::string_view bytes) override {
-        ConfirmFonts();
+        // A temporary file leaves the process only when it is committed, so
+        // the pages are written while fontconfig still loads; a stream's
+        // bytes leave at once.
+        if (writer_.TemporaryPath().empty()) ConfirmFonts();
         writer_.Write(bytes);
     }
     void Commit() {

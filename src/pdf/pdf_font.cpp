@@ -145,7 +145,9 @@ namespace {
 
 TrpSharedFace& SharedFace(const platform::TFontKey& key) {
     static std::mutex lock;
-    static std::unordered_map<platform::TFontKey, std::unique_ptr<TrpSharedFace>> faces;
+    // Never destroyed: the faces live as long as the process, and taking
+    // them down at its exit would only cost time.
+    static auto& faces = *new std::unordered_map<platform::TFontKey, std::unique_ptr<TrpSharedFace>>;
     std::lock_guard guard(lock);
     std::unique_ptr<TrpSharedFace>& face = faces[key];
     if (!face) face = std::make_unique<TrpSharedFace>(key);

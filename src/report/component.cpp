@@ -29,7 +29,9 @@ namespace {
 // One list per class, made when the first object of the class is asked.
 const TPropertyList& ListOfClass(const TrpComponent& object) {
     static std::mutex mutex;
-    static std::unordered_map<std::type_index, std::unique_ptr<TPropertyList>> lists;
+    // Never destroyed: the lists live as long as the process, and taking
+    // them down at its exit would only cost time.
+    static auto& lists = *new std::unordered_map<std::type_index, std::unique_ptr<TPropertyList>>;
     const std::lock_guard lock(mutex);
     auto& list = lists[std::type_index(typeid(object))];
     if (!list) {

@@ -149,7 +149,9 @@ std::mutex& Lock() {
 }
 
 TFallbackList& ListFor(const TFontKey& base) {
-    static std::unordered_map<TFontKey, std::unique_ptr<TFallbackList>> lists;
+    // Never destroyed: the lists live as long as the process, and taking
+    // them down at its exit would only cost time.
+    static auto& lists = *new std::unordered_map<TFontKey, std::unique_ptr<TFallbackList>>;
     std::unique_ptr<TFallbackList>& list = lists[base];
     if (!list) list = std::make_unique<TFallbackList>(base);
     return *list;

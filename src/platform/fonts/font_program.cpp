@@ -88,7 +88,9 @@ TFontProgram::~TFontProgram() = default;
 
 std::shared_ptr<const TFontProgram> TFontProgram::Open(const TFontFile& file) {
     static std::mutex lock;
-    static std::map<std::pair<std::string, int>, std::shared_ptr<const TFontProgram>> programs;
+    // Never destroyed: the programs live as long as the process, and taking
+    // them down at its exit would only cost time.
+    static auto& programs = *new std::map<std::pair<std::string, int>, std::shared_ptr<const TFontProgram>>;
     const std::lock_guard guard(lock);
     auto& program = programs[{file.Path, file.Index}];
     if (!program) {

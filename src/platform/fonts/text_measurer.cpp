@@ -215,7 +215,9 @@ void TTextMeasurer::MeasureShaped(const TFontKey& font, int emPixels, std::u16st
 }
 
 TTextMeasurer& SharedTextMeasurer() {
-    static TTextMeasurer measurer;
+    // Never destroyed: its faces and tables live as long as the process, and
+    // taking them down at its exit would only cost time.
+    static auto& measurer = *new TTextMeasurer;
     return measurer;
 }
 
