@@ -36,6 +36,8 @@ def main():
     env = dict(os.environ)
     # The peer needs a platform for its fonts, not a screen.
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    # Its own runtime folder (mkdtemp makes it 0700), so Qt has no warning to print each run.
+    env.setdefault("XDG_RUNTIME_DIR", out)
     for argv in (ours, peer):  # warm the page cache
         spawn_time(argv, env)
     times = {"ours": [], "peer": []}
