@@ -11,6 +11,19 @@
 #include <unicode/utf8.h>
 
 namespace lk63::platform {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    std::uint8_t buffer[U8_MAX_LENGTH];
+    std::int32_t n = 0;
+    UBool error = false;
+    U8_APPEND(buffer, n, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
+    if (error) {
+        out += "\xEF\xBF\xBD";
+        return;
+    }
+    out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+}
+
 namespace {
 
 // Calls `f` for every code point of `text`; ill-formed sequences yield U+FFFD.
@@ -36,15 +49,6 @@ void ForEachCodePoint(std::u16string_view text, F&& f) {
         U16_NEXT_OR_FFFD(s, i, length, c);
         f(c);
     }
-}
-
-void AppendUtf8(std::string& out, UChar32 c) {
-    std::uint8_t buffer[U8_MAX_LENGTH];
-    std::int32_t n = 0;
-    UBool error = false;
-    U8_APPEND(buffer, n, U8_MAX_LENGTH, c, error);
-    if (error) return;  // unreachable for code points coming from the decoders above
-    out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
 }
 
 void NextCodePoint(std::string_view text, std::int32_t& i, UChar32& c) {

@@ -16,6 +16,9 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // next: a text of megabytes takes no spare room and no second copy.
 void AppendUtf16(std::u16string& out, std::string_view text, std::size_t roomAfter = 0);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends one character; a surrogate or a value past U+10FFFF, which no
+// character is, appends U+FFFD.
+void AppendUtf8(std::string& out, char32_t c);
 
 // Number of code points.
 std::size_t Utf8Length(std::string_view text);

@@ -218,24 +218,6 @@ long CodeUnitAt(std::string_view body, std::size_t i) {
     return unit;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The characters between a string's quotes with its escapes resolved, as a
 // strict parser reads them; false for anything such a parser refuses.
 bool Unescape(std::string_view body, std::string& out) {
@@ -271,7 +253,7 @@ bool Unescape(std::string_view body, std::string& out) {
                     code = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
                     i += 6;
                 }
-                AppendUtf8(out, code);
+                platform::AppendUtf8(out, code);
                 break;
             }
             default:

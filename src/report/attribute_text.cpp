@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/unicode.h"
 #include "report/error.h"
 
 namespace lk63 {
@@ -13,24 +14,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '#'; }
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 [[noreturn]] void Fail(std::string_view what, std::size_t position) {
     throw TrpError("Property text: " + std::string(what) + " at position " + std::to_string(position + 1));
@@ -59,7 +42,7 @@ std::size_t DecodeReference(std::string_view text, std::size_t i, std::string& o
     const bool valid = !digits.empty() && r.ec == std::errc{} && r.ptr == digits.data() + digits.size() &&
                        code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
     if (!valid) Fail("invalid character reference", i);
-    AppendUtf8(out, code);
+    platform::AppendUtf8(out, code);
     return semicolon + 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace lk63::platform {
 namespace {
@@ -45,6 +46,22 @@ TEST(Unicode, IllFormedInputBecomesReplacementCharacters) {
     // Bytes that are no UTF-8: each ill-formed sequence reads as U+FFFD.
     EXPECT_EQ(Utf8ToUtf16("\xC3" "a\xE2\x82" "b\xF4\x90\x80\x80" "c\xED\xA0\x80"),
               u"\uFFFDa\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFD");
+}
+
+// One character at the edges of each length; what no character is comes
+// out as U+FFFD, never as bytes that are no UTF-8.
+TEST(Unicode, AppendsOneCharacterAsUtf8) {
+    const std::pair<char32_t, std::string> cases[] = {
+        {0x00, std::string(1, '\0')}, {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"}, {0xD7FF, "\xED\x9F\xBF"}, {0xE000, "\xEE\x80\x80"}, {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "\xEF\xBF\xBD"}, {0xDFFF, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}, {0xFFFFFFFF, "\xEF\xBF\xBD"},
+    };
+    for (const auto& [c, bytes] : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c);
+        EXPECT_EQ(out, "x" + bytes) << std::hex << static_cast<std::uint32_t>(c);
+    }
 }
 
 // The conversion a memo's megabytes go through, against ICU's own: every
