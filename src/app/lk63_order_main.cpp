@@ -20,6 +20,7 @@
 #include "pdf/pdf_sink.h"
 #include "platform/fonts/font_hint_file.h"
 #include "platform/fonts/font_resolver.h"
+#include "platform/fonts/text_measurer.h"
 #include "platform/io/atomic_file_writer.h"
 #include "platform/io/echoed_text.h"
 #include "platform/io/file_error.h"
@@ -96,9 +97,15 @@ std::optional<TFontCheck> fontCheck;
 // without hints.
 constexpr std::size_t kMaxHintedOrderBytes = 1 << 20;
 
-bool HintsWanted() {
+// LK63_FONT_HINTS=0 leaves out all that earlier runs remembered: the font
+// hints and the advances measured (the run that starts again is one).
+bool RememberedWanted() {
     const char* setting = std::getenv("LK63_FONT_HINTS");
-    if (setting != nullptr && std::string_view(setting) == "0") return false;
+    return setting == nullptr || std::string_view(setting) != "0";
+}
+
+bool HintsWanted() {
+    if (!RememberedWanted()) return false;
     // Starting again needs the program's own file.
     return ::access("/proc/self/exe", X_OK) == 0;
 }
@@ -279,6 +286,11 @@ int Pdf(const std::vector<std::string>& command, const std::vector<std::string>&
     lk63::platform::TFontResolver& fonts = lk63::platform::SharedFontResolver();
     fonts.StartAhead();
     const lk63::platform::TFontHintFile hintFile = lk63::platform::TFontHintFile::ForThisProcess();
+    std::optional<lk63::platform::TAdvanceFile> advanceFile;
+    if (RememberedWanted()) {
+        advanceFile.emplace(lk63::platform::TAdvanceFile::ForThisProcess());
+        lk63::platform::SharedTextMeasurer().UseRemembered(advanceFile->Read());
+    }
     std::string orderText = lk63::ReadOrderText(file);
     lk63::TOrder order = lk63::ParseOrder(orderText);
     if (orderText.size() <= kMaxHintedOrderBytes && HintsWanted()) {
@@ -329,6 +341,10 @@ int Pdf(const std::vector<std::string>& command, const std::vector<std::string>&
     }
     // For the next run, once they are certain.
     if (fonts.HintsHold()) hintFile.Remember(fonts.Answers());
+    if (status == 0 && advanceFile) {
+        if (const auto advances = lk63::platform::SharedTextMeasurer().AdvancesToRemember(); !advances.empty())
+            advanceFile->Remember(advances);
+    }
     return status;
 }
 

@@ -5,15 +5,19 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <random>
+#include <string>
 #include <regex>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 extern char** environ;
 
@@ -104,7 +108,7 @@ TEST_P(FontHintStates, TheOutputIsFontconfigsAndTheFileHoldsItsAnswers) {
     const std::string pdf = target.ToStandardOutput ? r.out : ReadFile(dir_ / "out.pdf");
     EXPECT_TRUE(Masked(pdf) == reference_) << "the output differs from fontconfig's";
     EXPECT_EQ(ReadFile(HintFile()), answers_);
-    EXPECT_EQ(Others(HintFile().parent_path(), {"font-hints"}), std::vector<std::string>());
+    EXPECT_EQ(Others(HintFile().parent_path(), {"font-hints", "advances"}), std::vector<std::string>());
     EXPECT_EQ(Others(dir_, {"order.json", "reference.pdf", "cache", "out.pdf", "stdin.txt",
                             "stdout.txt", "stderr.txt"}),
               std::vector<std::string>());
@@ -213,6 +217,73 @@ TEST_F(FontHints, WithoutACacheFolderTheRunIsTheSame) {
     EXPECT_EQ(ReadFile(notAFolder), "x");
 }
 
+// Each table line of an advance file changed by `change`, which gets its fields.
+std::string EachTable(const std::string& text, void (*change)(std::vector<std::string>& fields)) {
+    std::string changed;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        if (line.starts_with("table\t")) {
+            std::vector<std::string> fields;
+            for (std::size_t from = 0;;) {
+                const std::size_t tab = line.find('\t', from);
+                fields.push_back(line.substr(from, tab - from));
+                if (tab == std::string::npos) break;
+                from = tab + 1;
+            }
+            change(fields);
+            line.clear();
+            for (const std::string& field : fields) line += (line.empty() ? "" : "\t") + field;
+        }
+        changed += line + '\n';
+        start = end + 1;
+    }
+    return changed;
+}
+
+// Advances measured by earlier runs are used while their font files are as
+// they were, and the output stays fontconfig's.
+TEST_F(FontHints, AdvancesOfEarlierRunsAreUsedWhileTheirFontsStayTheSame) {
+    const fs::path advances = HintFile().parent_path() / "advances";
+    ASSERT_FALSE(fs::exists(advances)) << "a run without what earlier runs remembered writes none";
+    const auto save = [&](const std::string& prefix) {
+        const TResult r = Run("pdf " + Quote(order_) + " -o " + Quote(dir_ / "out.pdf"), "", prefix + CacheIn("cache"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return Masked(ReadFile(dir_ / "out.pdf"));
+    };
+    EXPECT_TRUE(save("") == reference_);
+    const std::string measured = ReadFile(advances);
+    EXPECT_NE(measured.find(kRegular), std::string::npos) << measured;
+    EXPECT_NE(measured.find(kBold), std::string::npos) << measured;
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(advances.c_str(), &before), 0);
+    EXPECT_TRUE(save("") == reference_) << "with the advances of the first run";
+    ASSERT_EQ(::stat(advances.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "nothing new measured, nothing written";
+
+    // Every advance made wider: a run takes them as they stand...
+    const std::string wider = EachTable(measured, [](std::vector<std::string>& fields) {
+        std::string items = fields.back();
+        for (std::size_t colon = items.find(':'); colon != std::string::npos; colon = items.find(':', colon)) {
+            const std::size_t end = std::min(items.find(' ', colon), items.size());
+            items.replace(colon + 1, end - colon - 1, "999");
+            colon += 4;
+        }
+        fields.back() = items;
+    });
+    std::ofstream(advances, std::ios::binary | std::ios::trunc) << wider;
+    EXPECT_FALSE(save("") == reference_) << "the remembered advances are used";
+    // ...but not when the font files differ from those they were measured in,
+    // nor in a run told to leave out what earlier runs remembered.
+    std::ofstream(advances, std::ios::binary | std::ios::trunc)
+        << EachTable(wider, [](std::vector<std::string>& fields) { fields[6] = "1"; });
+    EXPECT_TRUE(save("") == reference_) << "files of another size";
+    std::ofstream(advances, std::ios::binary | std::ios::trunc) << wider;
+    EXPECT_TRUE(save("LK63_FONT_HINTS=0 ") == reference_);
+}
+
 // Ctrl+C at any moment, also while the hint file is replaced: no temporary
 // file stays, neither beside the output nor in the cache folder.
 TEST_F(FontHints, CtrlCLeavesNoTemporaryFile) {
@@ -261,7 +332,8 @@ TEST_F(FontHints, CtrlCLeavesNoTemporaryFile) {
             << status;
         signalled += WIFSIGNALED(status) ? 1 : 0;
         EXPECT_EQ(Others(out, {"out.pdf"}), std::vector<std::string>()) << "run " << i;
-        EXPECT_EQ(Others(HintFile().parent_path(), {"font-hints"}), std::vector<std::string>()) << "run " << i;
+        EXPECT_EQ(Others(HintFile().parent_path(), {"font-hints", "advances"}), std::vector<std::string>())
+            << "run " << i;
     }
     EXPECT_GT(signalled, 0) << "no run was interrupted";
 }

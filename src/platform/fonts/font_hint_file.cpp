@@ -1,12 +1,7 @@
 #include "platform/fonts/font_hint_file.h"
 
-#include "platform/io/temporary_files.h"
+#include "platform/fonts/cache_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -49,21 +44,6 @@ std::string Hex(std::uint64_t value) {
     std::string text(16, '0');
     for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
     return text;
-}
-
-std::string AbsoluteFolder(const char* variable) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || value[0] != '/') return {};
-    return value;
-}
-
-// Hints name files that FreeType then opens: only a folder of the process's
-// own user is trusted with them (not the home of the user who ran sudo). A
-// missing one is made, as the user's own, when the hints are written.
-bool OwnFolder(const std::string& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) return errno == ENOENT;
-    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
 }
 
 // One environment's lines of the file.
@@ -150,86 +130,10 @@ std::optional<std::vector<TSection>> Parse(std::string_view text) {
     return sections;
 }
 
-std::optional<std::string> ReadSmallRegularFile(const std::string& path) {
-    // Non-blocking: a pipe put in its place must not stop the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat status {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size >= 0 &&
-        static_cast<std::uintmax_t>(status.st_size) <= TFontHintFile::MaxBytes) {
-        text.emplace();
-        char buffer[4096];
-        while (true) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || text->size() + static_cast<std::size_t>(n) > TFontHintFile::MaxBytes) {
-                text.reset();
-                break;
-            }
-            if (n == 0) break;
-            text->append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Replaces `path` by a file of `text`, through a temporary file beside it
-// that a signal removes. Not flushed to the disk: a file lost in a crash only
-// costs the next run its hints.
-void Replace(const std::string& path, std::string_view text) {
-    std::string temporary = path + ".XXXXXX";
-    int fd = -1;
-    int slot = -1;
-    {
-        const TSignalDeferral deferred;
-        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0) return;
-        slot = RememberTemporaryFile(temporary);
-    }
-    const bool written = WriteAll(fd, text);
-    const bool closed = ::close(fd) == 0;
-    const TSignalDeferral deferred;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());
-    ForgetTemporaryFile(slot);
-}
-
-// The folder of `path` and the one above it, made private where missing.
-bool MakeFolders(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return false;
-    const std::string folder = path.substr(0, slash);
-    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
-    if (errno != ENOENT) return false;
-    const std::size_t above = folder.rfind('/');
-    if (above == std::string::npos || above == 0) return false;
-    const std::string parent = folder.substr(0, above);
-    if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 }  // namespace
 
 TFontHintFile TFontHintFile::ForThisProcess() {
-    std::string folder = AbsoluteFolder("XDG_CACHE_HOME");
-    std::string path;
-    if (!folder.empty()) {
-        if (OwnFolder(folder)) path = folder + "/lk63-order/font-hints";
-    } else if (folder = AbsoluteFolder("HOME"); !folder.empty() && OwnFolder(folder)) {
-        path = folder + "/.cache/lk63-order/font-hints";
-    }
-    return TFontHintFile(std::move(path), EnvironmentDigest());
+    return TFontHintFile(CacheFilePath("font-hints"), EnvironmentDigest());
 }
 
 TFontHintFile::TFontHintFile(std::string path, std::uint64_t environment)
@@ -237,7 +141,7 @@ TFontHintFile::TFontHintFile(std::string path, std::uint64_t environment)
 
 std::vector<TFontHint> TFontHintFile::Read() const {
     if (path_.empty()) return {};
-    const std::optional<std::string> text = ReadSmallRegularFile(path_);
+    const std::optional<std::string> text = ReadCacheFile(path_, MaxBytes);
     if (!text) return {};
     std::optional<std::vector<TSection>> sections = Parse(*text);
     if (!sections) return {};
@@ -250,7 +154,7 @@ std::vector<TFontHint> TFontHintFile::Read() const {
 
 void TFontHintFile::Remember(const std::vector<TFontHint>& hints) const {
     if (path_.empty()) return;
-    const std::optional<std::string> old = ReadSmallRegularFile(path_);
+    const std::optional<std::string> old = ReadCacheFile(path_, MaxBytes);
     std::vector<TSection> sections;
     if (old) sections = Parse(*old).value_or(std::vector<TSection>());
 
@@ -277,8 +181,7 @@ void TFontHintFile::Remember(const std::vector<TFontHint>& hints) const {
         ++kept;
     }
     if (old && *old == text) return;
-    if (!MakeFolders(path_)) return;
-    Replace(path_, text);
+    ReplaceCacheFile(path_, text);
 }
 
 }  // namespace lk63::platform

@@ -10,25 +10,39 @@
 
 #include <unicode/uchar.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace lk63::platform {
+
+struct TTextMeasurer::TMeasuredFace {
+    std::unique_ptr<TFreeTypeFace> Face;
+    std::string Path;
+    int Index = 0;
+    std::optional<TFileIdentity> File;  // taken before opening, while remembering
+};
 
 // Advances of one font at one em size, in whole pixels, filled on first use
 // of each character. The Basic Multilingual Plane sits in pages of 256 so
 // that a lookup is two indexings; the rarer characters beyond it in a map.
 class TAdvanceTable {
 public:
-    // Characters `face` lacks are measured in the font that shows them
-    // instead, through `measurer`'s table of it at the same size.
-    TAdvanceTable(TFreeTypeFace* face, int emPixels, TTextMeasurer& measurer, const TFontKey& font)
-        : FFace(face), FFallback(HalfEven(emPixels)), FEmPixels(emPixels), FMeasurer(measurer), FFont(font) {
+    // Characters `source` lacks are measured in the font that shows them
+    // instead, through `measurer`'s table of it at the same size. `given`
+    // are advances an earlier run measured in the same file; with `keep`,
+    // those measured here are kept too.
+    TAdvanceTable(const TTextMeasurer::TMeasuredFace* source, int emPixels, TTextMeasurer& measurer,
+                  const TFontKey& font, std::vector<std::pair<char32_t, int>> given, bool keep)
+        : FSource(source), FFace(source ? source->Face.get() : nullptr), FFallback(HalfEven(emPixels)),
+          FEmPixels(emPixels), FMeasurer(measurer), FFont(font), FGiven(std::move(given)), FKeep(keep) {
         if (FFace == nullptr) return;
         if (FT_New_Size(FFace->Face(), &FSize) != 0) {
             FSize = nullptr;
@@ -40,7 +54,9 @@ public:
             FT_Done_Size(FSize);
             FSize = nullptr;
             FFace = nullptr;
+            return;
         }
+        for (const auto& [c, advance] : FGiven) Slot(c) = advance;
     }
     ~TAdvanceTable() {
         if (FSize != nullptr) FT_Done_Size(FSize);
@@ -59,27 +75,42 @@ public:
         return Miss(c);
     }
 
+    // What an earlier run gave and what was measured here, by character;
+    // nullopt when nothing was measured here or the table is not of a file.
+    std::optional<TRememberedAdvances> ToRemember() const {
+        if (FFace == nullptr || !FSource->File || FMeasured.empty()) return std::nullopt;
+        TRememberedAdvances table{FSource->Path, FSource->Index, FEmPixels, *FSource->File, FGiven};
+        table.Advances.insert(table.Advances.end(), FMeasured.begin(), FMeasured.end());
+        std::sort(table.Advances.begin(), table.Advances.end());
+        return table;
+    }
+    // The same when something was measured in another table of its file.
+    std::optional<TRememberedAdvances> Given() const {
+        if (FFace == nullptr || !FSource->File || FGiven.empty()) return std::nullopt;
+        return TRememberedAdvances{FSource->Path, FSource->Index, FEmPixels, *FSource->File, FGiven};
+    }
+
 private:
     static constexpr int kUnknown = -1;
 
     static int HalfEven(int emPixels) { return emPixels / 2 + ((emPixels % 4) == 3 ? 1 : 0); }
 
+    int& Slot(char32_t c) {
+        if (c > 0xFFFF) return FAstral.try_emplace(c, kUnknown).first->second;
+        auto& page = FPages[c >> 8];
+        if (!page) {
+            page = std::make_unique<std::array<int, 256>>();
+            page->fill(kUnknown);
+        }
+        return (*page)[c & 0xFF];
+    }
+
     // A character met for the first time. Kept out of line: the loop over a
     // line's characters then keeps its values in registers.
     [[gnu::noinline]] int Miss(char32_t c) {
-        if (c <= 0xFFFF) {
-            auto& page = FPages[c >> 8];
-            if (!page) {
-                page = std::make_unique<std::array<int, 256>>();
-                page->fill(kUnknown);
-            }
-            int& slot = (*page)[c & 0xFF];
-            if (slot == kUnknown) slot = Load(c);
-            return slot;
-        }
-        const auto known = FAstral.find(c);
-        if (known != FAstral.end()) return known->second;
-        return FAstral.emplace(c, Load(c)).first->second;
+        int& slot = Slot(c);
+        if (slot == kUnknown) slot = Load(c);
+        return slot;
     }
 
     int Load(char32_t c) {
@@ -94,16 +125,21 @@ private:
         FT_Activate_Size(FSize);
         if (FT_Load_Glyph(FFace->Face(), glyph, FT_LOAD_DEFAULT) != 0) return FFallback;
         const FT_Pos advance = FFace->Face()->glyph->advance.x;  // 26.6 pixels
-        if (advance <= 0) return 0;
-        return static_cast<int>((advance + 32) >> 6);
+        const int pixels = advance <= 0 ? 0 : static_cast<int>((advance + 32) >> 6);
+        if (FKeep && glyph != 0) FMeasured.emplace_back(c, pixels);
+        return pixels;
     }
 
+    const TTextMeasurer::TMeasuredFace* FSource;
     TFreeTypeFace* FFace;
     FT_Size FSize = nullptr;
     int FFallback;
     int FEmPixels;
     TTextMeasurer& FMeasurer;
     TFontKey FFont;
+    std::vector<std::pair<char32_t, int>> FGiven;
+    bool FKeep;
+    std::vector<std::pair<char32_t, int>> FMeasured;
     std::array<std::unique_ptr<std::array<int, 256>>, 256> FPages;
     std::unordered_map<char32_t, int> FAstral;
 };
@@ -115,12 +151,20 @@ std::size_t TTextMeasurer::TSizedFontKeyHash::operator()(const TSizedFontKey& ke
 TTextMeasurer::TTextMeasurer() = default;
 TTextMeasurer::~TTextMeasurer() = default;
 
-TFreeTypeFace* TTextMeasurer::FaceFor(const TFontKey& font) {
+TTextMeasurer::TMeasuredFace* TTextMeasurer::FaceFor(const TFontKey& font) {
     const std::optional<TFontFile> file = ResolveFontFile(font);
     if (!file) return nullptr;
     const std::string id = file->Path + '\0' + std::to_string(file->Index);
     auto known = FFaces.find(id);
-    if (known == FFaces.end()) known = FFaces.emplace(id, TFreeTypeFace::Open(*file)).first;
+    if (known == FFaces.end()) {
+        auto face = std::make_unique<TMeasuredFace>();
+        face->Path = file->Path;
+        face->Index = file->Index;
+        // Before opening: a file replaced in between is then taken for another.
+        if (FRemembering) face->File = TFileIdentity::Of(file->Path);
+        face->Face = TFreeTypeFace::Open(*file);
+        known = FFaces.emplace(id, std::move(face)).first;
+    }
     return known->second.get();
 }
 
@@ -128,11 +172,47 @@ TAdvanceTable& TTextMeasurer::TableFor(const TFontKey& font, int emPixels) {
     if (FLastTable != nullptr && FLastKey.EmPixels == emPixels && FLastKey.Font == font) return *FLastTable;
     TSizedFontKey key{font, emPixels};
     auto known = FTables.find(key);
-    if (known == FTables.end())
-        known = FTables.emplace(key, std::make_unique<TAdvanceTable>(FaceFor(font), emPixels, *this, font)).first;
+    if (known == FTables.end()) {
+        const TMeasuredFace* face = FaceFor(font);
+        std::vector<std::pair<char32_t, int>> given;
+        if (face != nullptr && face->File) {
+            for (const TRememberedAdvances& table : FRemembered) {
+                if (table.Path == face->Path && table.Index == face->Index && table.EmPixels == emPixels &&
+                    table.File == *face->File) {
+                    given = table.Advances;
+                    break;
+                }
+            }
+        }
+        known = FTables
+                    .emplace(key, std::make_unique<TAdvanceTable>(face, emPixels, *this, font, std::move(given),
+                                                                  FRemembering))
+                    .first;
+    }
     FLastKey = std::move(key);
     FLastTable = known->second.get();
     return *FLastTable;
+}
+
+void TTextMeasurer::UseRemembered(std::vector<TRememberedAdvances> tables) {
+    const std::lock_guard guard(FLock);
+    FRemembering = true;
+    FRemembered = std::move(tables);
+}
+
+std::vector<TRememberedAdvances> TTextMeasurer::AdvancesToRemember() {
+    const std::lock_guard guard(FLock);
+    std::vector<TRememberedAdvances> measured, given;
+    for (const auto& [key, table] : FTables) {
+        if (std::optional<TRememberedAdvances> advances = table->ToRemember()) {
+            measured.push_back(std::move(*advances));
+        } else if (std::optional<TRememberedAdvances> advances = table->Given()) {
+            given.push_back(std::move(*advances));
+        }
+    }
+    if (measured.empty()) return {};
+    measured.insert(measured.end(), std::make_move_iterator(given.begin()), std::make_move_iterator(given.end()));
+    return measured;
 }
 
 void TTextMeasurer::Measure(const TFontKey& font, int emPixels, std::u16string_view line,

@@ -2,6 +2,7 @@
 // Measuring text for line breaking: cumulative advance positions of a line in
 // whole pixels at a given em height, as the memo layout needs them.
 
+#include "platform/fonts/advance_file.h"
 #include "platform/fonts/font_key.h"
 
 #include <memory>
@@ -43,6 +44,18 @@ public:
 
     static constexpr int MaxEmPixels = 65535;  // the rasteriser's limit
 
+    // Advances an earlier run measured (advance_file.h), taken as they stand
+    // for the characters they list while their font files are as they were;
+    // from now on the measurer also keeps what it measures for
+    // AdvancesToRemember. Call before measuring.
+    void UseRemembered(std::vector<TRememberedAdvances> tables);
+
+    // The tables measured in font files since UseRemembered, each with what
+    // it was given and what it measured: only characters of the file's own
+    // glyphs, since what stands in for a missing one depends on the other
+    // fonts. Empty when nothing was measured beyond what was given.
+    std::vector<TRememberedAdvances> AdvancesToRemember();
+
     // Whether the width of a part of `line` may differ measured on its own
     // from measured inside the line: letters that take their shape from
     // their neighbours. Otherwise advances simply add up.
@@ -60,18 +73,22 @@ private:
         std::size_t operator()(const TSizedFontKey& key) const noexcept;
     };
 
+    struct TMeasuredFace;
+
     TAdvanceTable& TableFor(const TFontKey& font, int emPixels);
-    TFreeTypeFace* FaceFor(const TFontKey& font);
+    TMeasuredFace* FaceFor(const TFontKey& font);
     static bool NeedsShaping(std::u16string_view line);
     void MeasureShaped(const TFontKey& font, int emPixels, std::u16string_view line, std::vector<int>& positions);
 
     std::mutex FLock;
     // Faces before tables: a table's size object dies before its face.
-    std::unordered_map<std::string, std::unique_ptr<TFreeTypeFace>> FFaces;  // by file and index
+    std::unordered_map<std::string, std::unique_ptr<TMeasuredFace>> FFaces;  // by file and index
     std::unordered_map<TSizedFontKey, std::unique_ptr<TAdvanceTable>, TSizedFontKeyHash> FTables;
     TAdvanceTable* FLastTable = nullptr;  // most lines come in the font of the line before
     std::unordered_map<TFontKey, std::unique_ptr<TFallbackShaper>> FShapers;  // for lines that need shaping
     TSizedFontKey FLastKey;
+    bool FRemembering = false;
+    std::vector<TRememberedAdvances> FRemembered;
 };
 
 // The process-wide measurer; internally locked.

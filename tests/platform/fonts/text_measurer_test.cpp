@@ -1,6 +1,7 @@
 #include "platform/fonts/text_measurer.h"
 
 #include "platform/fonts/font_fallback.h"
+#include "platform/fonts/font_file.h"
 #include "platform/fonts/font_key_print.h"
 #include "platform/fonts/free_type_oracle.h"
 #include "platform/unicode.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -176,6 +178,59 @@ TEST(TextMeasurer, RejectsEmOutsideTheRasterisersRange) {
     for (int em : {0, -83, TTextMeasurer::MaxEmPixels + 1}) {
         EXPECT_THROW(SharedTextMeasurer().Measure(kArial, em, u"a", positions), std::invalid_argument) << em;
     }
+}
+
+// Advances an earlier run measured stand for measuring while their font file
+// is as it was; what a run measures itself is given back with them, and
+// only characters of the file's own glyphs.
+TEST(TextMeasurer, RemembersAdvancesOfItsFontFilesForTheNextRun) {
+    const std::optional<TFontFile> file = ResolveFontFile(kArial);
+    ASSERT_TRUE(file);
+    const int a = Width(kArial, 83, u"A");
+    const int b = Width(kArial, 83, u"b");
+    const char32_t lacked = U'中';
+    ASSERT_TRUE(FallbackFont(kArial, lacked).has_value()) << "a font that shows what Arial lacks";
+
+    TTextMeasurer first;
+    first.UseRemembered({});
+    std::vector<int> positions;
+    first.Measure(kArial, 83, u"A\u00ADb中", positions);
+    std::vector<TRememberedAdvances> measured = first.AdvancesToRemember();
+    const auto arial = std::find_if(measured.begin(), measured.end(), [&](const TRememberedAdvances& t) {
+        return t.Path == file->Path && t.Index == file->Index && t.EmPixels == 83;
+    });
+    ASSERT_NE(arial, measured.end());
+    EXPECT_EQ(arial->File, TFileIdentity::Of(file->Path));
+    EXPECT_EQ(arial->Advances, (std::vector<std::pair<char32_t, int>>{{U'A', a}, {U'b', b}}))
+        << "neither the soft hyphen nor the character Arial lacks";
+
+    // A second run takes what it is given as it stands, without measuring it again.
+    TRememberedAdvances given = *arial;
+    given.Advances = {{U'A', a + 1000}};
+    TRememberedAdvances stale = given;
+    stale.EmPixels = 100;
+    stale.File.Changed -= 1;
+    TTextMeasurer second;
+    second.UseRemembered({given, stale});
+    second.Measure(kArial, 83, u"A", positions);
+    EXPECT_EQ(positions, std::vector<int>{a + 1000});
+    second.Measure(kArial, 100, u"A", positions);
+    EXPECT_EQ(positions, std::vector<int>{Width(kArial, 100, u"A")}) << "a table of a file that changed";
+    second.Measure(kArial, 83, u"b", positions);
+    const std::vector<TRememberedAdvances> again = second.AdvancesToRemember();
+    const auto both = std::find_if(again.begin(), again.end(), [](const TRememberedAdvances& t) { return t.EmPixels == 83; });
+    ASSERT_NE(both, again.end());
+    EXPECT_EQ(both->Advances, (std::vector<std::pair<char32_t, int>>{{U'A', a + 1000}, {U'b', b}}));
+
+    // Nothing new measured: nothing to remember.
+    TTextMeasurer third;
+    third.UseRemembered({*arial});
+    third.Measure(kArial, 83, u"bA", positions);
+    EXPECT_TRUE(third.AdvancesToRemember().empty());
+    // And a measurer not asked to remember keeps nothing.
+    TTextMeasurer plain;
+    plain.Measure(kArial, 83, u"A", positions);
+    EXPECT_TRUE(plain.AdvancesToRemember().empty());
 }
 
 TEST(TextMeasurer, SeparateMeasurersAgree) {
