@@ -23,9 +23,6 @@ constexpr std::string_view kEngine = "engine ";
 constexpr std::string_view kTable = "table\t";
 constexpr int kMaxAdvance = 1 << 24;
 
-// A field may hold anything but the separators.
-bool Writable(std::string_view text) { return text.find_first_of("\t\n\r") == std::string_view::npos; }
-
 template <typename T>
 bool ParseNumber(std::string_view text, T& value, int base = 10) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
@@ -40,9 +37,10 @@ std::string LineOf(const TRememberedAdvances& table) {
     char buffer[32];
     for (std::size_t i = 0; i < table.Advances.size(); ++i) {
         if (i > 0) line += ' ';
-        char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint32_t>(table.Advances[i].first), 16).ptr;
+        const auto [c, advance] = table.Advances[i];
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint32_t>(c), 16).ptr;
         *end++ = ':';
-        end = std::to_chars(end, buffer + sizeof buffer, table.Advances[i].second).ptr;
+        end = std::to_chars(end, buffer + sizeof buffer, advance).ptr;
         line.append(buffer, end);
     }
     line += '\n';
@@ -51,7 +49,7 @@ std::string LineOf(const TRememberedAdvances& table) {
 
 // What Remember writes of a table, and only that.
 bool Fits(const TRememberedAdvances& table) {
-    if (table.Path.empty() || table.Path[0] != '/' || !Writable(table.Path) || table.Index < 0 ||
+    if (table.Path.empty() || table.Path[0] != '/' || !FitsInField(table.Path) || table.Index < 0 ||
         table.EmPixels < 1)
         return false;
     char32_t last = 0;
@@ -67,12 +65,7 @@ bool Fits(const TRememberedAdvances& table) {
 
 bool ParseTable(std::string_view line, TRememberedAdvances& table) {
     std::string_view fields[9];
-    for (std::size_t i = 0; i < 9; ++i) {
-        const std::size_t tab = line.find('\t');
-        if ((tab == std::string_view::npos) != (i == 8)) return false;
-        fields[i] = line.substr(0, tab);
-        line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
-    }
+    if (!SplitFields(line, fields)) return false;
     table.Path = fields[0];
     if (!ParseNumber(fields[1], table.Index) || !ParseNumber(fields[2], table.EmPixels) ||
         !ParseNumber(fields[3], table.File.Device) || !ParseNumber(fields[4], table.File.Inode) ||
@@ -149,7 +142,7 @@ std::string TAdvanceFile::ThisEngine() {
     if (!told) return {};
     // The other drivers' settings come from here too.
     const char* properties = std::getenv("FREETYPE_PROPERTIES");
-    if (properties != nullptr && !Writable(properties)) return {};
+    if (properties != nullptr && !FitsInField(properties)) return {};
     return "FreeType " + std::to_string(major) + '.' + std::to_string(minor) + '.' + std::to_string(patch) +
            " interpreter " + std::to_string(interpreter) +
            (properties != nullptr ? " properties=" + std::string(properties) : std::string(" properties unset"));
@@ -176,7 +169,7 @@ std::vector<TRememberedAdvances> TAdvanceFile::Read() const {
 }
 
 void TAdvanceFile::Remember(const std::vector<TRememberedAdvances>& tables) const {
-    if (path_.empty() || engine_.empty() || !Writable(engine_)) return;
+    if (path_.empty() || engine_.empty() || !FitsInField(engine_)) return;
     const std::optional<std::string> old = ReadCacheFile(path_, MaxBytes);
     std::vector<TRememberedAdvances> others;
     if (old) {

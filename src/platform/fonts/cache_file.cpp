@@ -103,6 +103,8 @@ std::optional<std::string> ReadCacheFile(const std::string& path, std::size_t ma
     return text;
 }
 
+bool FitsInField(std::string_view text) { return text.find_first_of("\t\n\r") == std::string_view::npos; }
+
 void ReplaceCacheFile(const std::string& path, std::string_view text) {
     if (MakeFolders(path)) Replace(path, text);
 }

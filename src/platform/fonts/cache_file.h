@@ -27,4 +27,20 @@ std::optional<std::string> ReadCacheFile(const std::string& path, std::size_t ma
 // the next run some time.
 void ReplaceCacheFile(const std::string& path, std::string_view text);
 
+// The files' lines hold tab-separated fields: a field may hold anything but
+// a tab or a line break.
+bool FitsInField(std::string_view text);
+
+// Splits `line` into exactly N fields; false when it holds another number.
+template <std::size_t N>
+bool SplitFields(std::string_view line, std::string_view (&fields)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t tab = line.find('\t');
+        if ((tab == std::string_view::npos) != (i + 1 == N)) return false;
+        fields[i] = line.substr(0, tab);
+        line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
+    }
+    return true;
+}
+
 }  // namespace lk63::platform

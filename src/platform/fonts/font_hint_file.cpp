@@ -68,9 +68,6 @@ bool ParseStyle(std::string_view name, TFontKey& key) {
     return false;
 }
 
-// A field may hold anything but the separators.
-bool Writable(std::string_view text) { return text.find_first_of("\t\n\r") == std::string_view::npos; }
-
 std::string LineOf(const TFontHint& hint) {
     return hint.Key.Family + '\t' + StyleName(hint.Key) + '\t' + hint.File.Path + '\t' +
            std::to_string(hint.File.Index) + '\t' + hint.File.Family + '\t' + (hint.File.Embeddable ? '1' : '0') +
@@ -79,12 +76,7 @@ std::string LineOf(const TFontHint& hint) {
 
 bool ParseHint(std::string_view line, TFontHint& hint) {
     std::string_view fields[6];
-    for (std::size_t i = 0; i < 6; ++i) {
-        const std::size_t tab = line.find('\t');
-        if ((tab == std::string_view::npos) != (i == 5)) return false;
-        fields[i] = line.substr(0, tab);
-        line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
-    }
+    if (!SplitFields(line, fields)) return false;
     hint.Key.Family = fields[0];
     if (!ParseStyle(fields[1], hint.Key)) return false;
     if (fields[2].empty() || fields[2][0] != '/') return false;
@@ -163,7 +155,7 @@ void TFontHintFile::Remember(const std::vector<TFontHint>& hints) const {
     std::size_t count = 0;
     for (const TFontHint& hint : hints) {
         if (count == MaxHintsPerEnvironment) break;
-        if (!Writable(hint.Key.Family) || !Writable(hint.File.Path) || !Writable(hint.File.Family) ||
+        if (!FitsInField(hint.Key.Family) || !FitsInField(hint.File.Path) || !FitsInField(hint.File.Family) ||
             hint.File.Path.empty() || hint.File.Path[0] != '/' || hint.File.Index < 0)
             continue;
         text += LineOf(hint);

@@ -1,13 +1,13 @@
 #include "platform/fonts/advance_file.h"
 
+#include "platform/io/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using iotest::ReadFile;
+using iotest::WriteFile;
 
 class AdvanceFileTest : public testing::Test {
 protected:
@@ -33,15 +27,16 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         // Stand-ins for font files: only their identity counts here.
-        WriteText(dir_ / "regular.ttf", "regular outlines");
-        WriteText(dir_ / "bold.ttf", "bold outlines");
+        WriteFile(dir_ / "regular.ttf", "regular outlines");
+        WriteFile(dir_ / "bold.ttf", "bold outlines");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path Path() const { return dir_ / "lk63-order" / "advances"; }
     TAdvanceFile File(const std::string& engine = "engine A") const { return TAdvanceFile(Path().string(), engine); }
 
-    TRememberedAdvances Table(const std::string& font, int emPixels, std::vector<std::pair<char32_t, int>> advances) const {
+    TRememberedAdvances Table(const std::string& font, int emPixels,
+                              std::vector<std::pair<char32_t, int>> advances) const {
         const std::string path = (dir_ / font).string();
         return {path, 0, emPixels, TFileIdentity::Of(path).value(), std::move(advances)};
     }
@@ -69,10 +64,10 @@ TEST_F(AdvanceFileTest, ATableOfAFontFileThatChangedIsNotRead) {
         const char* Label;
         void (*Change)(const fs::path& font);
     } const cases[] = {
-        {"rewritten", [](const fs::path& font) { WriteText(font, "other outlines!!"); }},
+        {"rewritten", [](const fs::path& font) { WriteFile(font, "other outlines!!"); }},
         {"replaced by another file",
          [](const fs::path& font) {
-             WriteText(font.string() + ".new", "regular outlines");
+             WriteFile(font.string() + ".new", "regular outlines");
              fs::rename(font.string() + ".new", font);
          }},
         {"removed", [](const fs::path& font) { fs::remove(font); }},
@@ -81,7 +76,7 @@ TEST_F(AdvanceFileTest, ATableOfAFontFileThatChangedIsNotRead) {
          }},
     };
     for (const TCase& c : cases) {
-        WriteText(dir_ / "regular.ttf", "regular outlines");
+        WriteFile(dir_ / "regular.ttf", "regular outlines");
         const TRememberedAdvances regular = Table("regular.ttf", 83, {{U'A', 55}});
         const TRememberedAdvances bold = Table("bold.ttf", 83, {{U'A', 60}});
         File().Remember({regular, bold});
@@ -160,7 +155,7 @@ TEST_F(AdvanceFileTest, TablesThatCannotBeWrittenAreLeftOut) {
 TEST_F(AdvanceFileTest, ADamagedFileGivesNothing) {
     const TRememberedAdvances good = Table("regular.ttf", 83, {{U'A', 55}, {U'B', 55}});
     File().Remember({good});
-    const std::string text = ReadText(Path());
+    const std::string text = ReadFile(Path());
     ASSERT_EQ(File().Read(), std::vector<TRememberedAdvances>{good});
     const std::string line = text.substr(text.find("table\t"));
     const struct {
@@ -171,7 +166,8 @@ TEST_F(AdvanceFileTest, ADamagedFileGivesNothing) {
         {"cut short", text.substr(0, text.size() - 1)},
         {"another header", "lk63-order advances 2" + text.substr(text.find('\n'))},
         {"no engine", text.substr(0, text.find('\n') + 1) + line},
-        {"a field missing", text.substr(0, text.find("\t0\t83\t")) + "\t83\t" + text.substr(text.find("\t0\t83\t") + 6)},
+        {"a field missing",
+         text.substr(0, text.find("\t0\t83\t")) + "\t83\t" + text.substr(text.find("\t0\t83\t") + 6)},
         {"characters out of order", text.substr(0, text.find("41:55 42:55")) + "42:55 41:55\n"},
         {"a character twice", text.substr(0, text.find("41:55 42:55")) + "41:55 41:55\n"},
         {"beyond Unicode", text.substr(0, text.find("41:55 42:55")) + "110000:55\n"},
@@ -179,7 +175,7 @@ TEST_F(AdvanceFileTest, ADamagedFileGivesNothing) {
         {"a stray line", text + "something\n"},
     };
     for (const auto& c : cases) {
-        WriteText(Path(), c.Text);
+        WriteFile(Path(), c.Text);
         EXPECT_TRUE(File().Read().empty()) << c.Label;
     }
     // Something else in its place: nothing read, and nothing waits on a pipe.
@@ -187,7 +183,7 @@ TEST_F(AdvanceFileTest, ADamagedFileGivesNothing) {
     ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
     EXPECT_TRUE(File().Read().empty());
     fs::remove(Path());
-    WriteText(Path(), text + std::string(TAdvanceFile::MaxBytes, '#'));
+    WriteFile(Path(), text + std::string(TAdvanceFile::MaxBytes, '#'));
     EXPECT_TRUE(File().Read().empty()) << "too large";
 }
 

@@ -1,6 +1,7 @@
 #include "platform/fonts/font_hint_file.h"
 
 #include "platform/fonts/font_key_print.h"
+#include "platform/io/temp_folder.h"
 #include "saved_environment.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace lk63::platform {
 namespace {
@@ -26,14 +25,8 @@ const TFontHint kBoldItalic{{"Arial", true, true},
 const TFontHint kCollection{{"Noto Sans CJK JP", true, false},
                             {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 3, "Noto Sans CJK JP", false}};
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using iotest::ReadFile;
+using iotest::WriteFile;
 
 class FontHintFileTest : public testing::Test {
 protected:
@@ -140,9 +133,9 @@ const std::string kGood =
 
 TEST_P(DamagedFontHintFileTest, GivesNoHints) {
     fs::create_directories(Path().parent_path());
-    WriteText(Path(), kGood);
+    WriteFile(Path(), kGood);
     ASSERT_EQ(File().Read(), std::vector<TFontHint>{kRegular}) << "the undamaged file reads";
-    WriteText(Path(), GetParam().Text);
+    WriteFile(Path(), GetParam().Text);
     EXPECT_TRUE(File().Read().empty());
     File().Remember({kBoldItalic});
     EXPECT_EQ(File().Read(), std::vector<TFontHint>{kBoldItalic});
@@ -186,10 +179,10 @@ TEST_F(FontHintFileTest, SomethingElseInItsPlaceGivesNoHintsAndIsLeftAlone) {
 
 TEST_F(FontHintFileTest, AFolderThatCannotBeMadeMeansNoHintsAndNoFailure) {
     // A file where the cache folder should be: nothing can be made below it.
-    WriteText(dir_ / "lk63-order", "not a folder");
+    WriteFile(dir_ / "lk63-order", "not a folder");
     File().Remember({kRegular});
     EXPECT_TRUE(File().Read().empty());
-    EXPECT_EQ(ReadText(dir_ / "lk63-order"), "not a folder");
+    EXPECT_EQ(ReadFile(dir_ / "lk63-order"), "not a folder");
 }
 
 // The environment variables that choose the file and its section.

@@ -218,7 +218,8 @@ TEST(TextMeasurer, RemembersAdvancesOfItsFontFilesForTheNextRun) {
     EXPECT_EQ(positions, std::vector<int>{Width(kArial, 100, u"A")}) << "a table of a file that changed";
     second.Measure(kArial, 83, u"b", positions);
     const std::vector<TRememberedAdvances> again = second.AdvancesToRemember();
-    const auto both = std::find_if(again.begin(), again.end(), [](const TRememberedAdvances& t) { return t.EmPixels == 83; });
+    const auto both =
+        std::find_if(again.begin(), again.end(), [](const TRememberedAdvances& t) { return t.EmPixels == 83; });
     ASSERT_NE(both, again.end());
     EXPECT_EQ(both->Advances, (std::vector<std::pair<char32_t, int>>{{U'A', a + 1000}, {U'b', b}}));
 
