@@ -436,11 +436,11 @@ void TrpEngine::OutputBand(TrpBand& band) {
 // back the bounds and texts saved here.
 void TrpEngine::PrepareBand(TrpBand& band) {
     currentBand_ = &band;
-    ShiftGraphOf(band);
+    const std::vector<TrpView*>& views = ShiftGraphOf(band).InBandOrder;
     band.SaveBounds();
     report_.CurObject = band.Name();
     bool grew = false;
-    for (TrpView* view : ViewsOf(band)) {
+    for (TrpView* view : views) {
         report_.CurObject = view->Name();
         view->SaveBounds();
         TrpCustomMemoView* memo = AsMemo(view);
@@ -461,9 +461,9 @@ void TrpEngine::PrepareBand(TrpBand& band) {
     if (!band.Visible()) return;
     if (grew) ShiftViews(band);
     double lowest = 0;
-    for (TrpView* view : ViewsOf(band)) lowest = std::max(lowest, view->Top() + view->Height());
+    for (TrpView* view : views) lowest = std::max(lowest, view->Top() + view->Height());
     if (band.Stretched) band.SetHeight(lowest);
-    for (TrpView* view : ViewsOf(band)) {
+    for (TrpView* view : views) {
         auto* stretch = dynamic_cast<TrpStretcheable*>(view);
         if (stretch && stretch->StretchMode == TrpStretchMode::smMaxHeight) view->SetHeight(lowest - view->Top());
     }
@@ -471,7 +471,7 @@ void TrpEngine::PrepareBand(TrpBand& band) {
 
 // The band and its views as designed again, so the next row starts afresh.
 void TrpEngine::RestoreBand(TrpBand& band) {
-    for (TrpView* view : ViewsOf(band)) {
+    for (TrpView* view : ShiftGraphOf(band).InBandOrder) {
         if (view->HasSavedBounds()) view->RestoreBounds();
         TrpCustomMemoView* memo = AsMemo(view);
         if (memo && !memo->IsDataField()) memo->RestoreText();
@@ -485,7 +485,8 @@ void TrpEngine::RestoreBand(TrpBand& band) {
 const TrpEngine::TShiftGraph& TrpEngine::ShiftGraphOf(TrpBand& band) {
     if (const auto it = shiftGraphs_.find(&band); it != shiftGraphs_.end()) return it->second;
     TShiftGraph graph;
-    graph.Views = ViewsOf(band);
+    graph.InBandOrder = ViewsOf(band);
+    graph.Views = graph.InBandOrder;
     std::stable_sort(graph.Views.begin(), graph.Views.end(),
                      [](const TrpView* a, const TrpView* b) { return a->Top() < b->Top(); });
     const auto& v = graph.Views;

@@ -59,6 +59,7 @@ private:
     };
     struct TShiftGraph {
         std::vector<TrpView*> Views;             // ordered by Top
+        std::vector<TrpView*> InBandOrder;       // as the band holds them
         std::vector<std::vector<int>> Parents;   // indices into Views; -1: the band's top edge
     };
     struct THeaderEntry {

@@ -5,6 +5,8 @@
 #include "report/error.h"
 #include "report/report.h"
 
+#include <algorithm>
+
 namespace lk63 {
 namespace {
 
@@ -121,6 +123,8 @@ void ApplyProperties(TrpComponent& object, std::string_view attributes,
                      std::vector<TrpPendingReference>* references) {
     // Rebuilding a page applies a text to every object: no copies of names and values.
     std::vector<TAttributeView> mine;
+    // One allocation: each attribute has its '=' (a value may add more).
+    mine.reserve(static_cast<std::size_t>(std::count(attributes.begin(), attributes.end(), '=')));
     std::forward_list<std::string> scratch;
     ParseAttributes(attributes, mine, scratch);
     const TPropertyList& list = object.Properties();
