@@ -1,4 +1,4 @@
-// A window to try the editing controls by hand: an inspector grid of ten
+// A window to try the editing controls by hand: a name/value grid of ten
 // rows whose values are chosen from pick lists with long option texts, and
 // a spin edit for a quantity.
 
@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "controls/event_guard.h"
-#include "controls/inspector_grid.h"
+#include "controls/name_value_grid.h"
 #include "controls/spin_edit.h"
 
 namespace {

@@ -187,7 +187,7 @@ public:
     void UndoEditor();
     void RefreshEditor(bool keepText);
     [[nodiscard]] TCustomGridEdit* Editor() const;
-    // Where the pick list goes; the inspector shifts it.
+    // Where the pick list goes; the name/value grid shifts it.
     virtual void AdjustListRect(QRect& /*screenRect*/) {}
     // The wheel as the editor hands it on: positive `steps` turn away from the user.
     void WheelTurned(int steps, Qt::KeyboardModifiers modifiers, const QPoint& pos);

@@ -1,4 +1,4 @@
-#include "controls/inspector_edit.h"
+#include "controls/name_value_edit.h"
 
 #include "controls/system_colors.h"
 

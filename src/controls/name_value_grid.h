@@ -1,7 +1,7 @@
 #pragma once
 // The name/value grid as the main window uses it.
 
-#include "controls/custom_inspector.h"
+#include "controls/custom_name_value_grid.h"
 
 namespace lk63 {
 
