@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pdf/pdf_sink.h"
+#include "platform/fonts/advance_file.h"
 #include "platform/fonts/font_hint_file.h"
 #include "platform/fonts/font_resolver.h"
 #include "platform/fonts/text_measurer.h"

@@ -15,7 +15,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -76,19 +75,15 @@ public:
     }
 
     // What an earlier run gave and what was measured here, by character;
-    // nullopt when nothing was measured here or the table is not of a file.
+    // nullopt for a table of no file or with nothing in it.
     std::optional<TRememberedAdvances> ToRemember() const {
-        if (FFace == nullptr || !FSource->File || FMeasured.empty()) return std::nullopt;
+        if (FFace == nullptr || !FSource->File || (FGiven.empty() && FMeasured.empty())) return std::nullopt;
         TRememberedAdvances table{FSource->Path, FSource->Index, FEmPixels, *FSource->File, FGiven};
         table.Advances.insert(table.Advances.end(), FMeasured.begin(), FMeasured.end());
         std::sort(table.Advances.begin(), table.Advances.end());
         return table;
     }
-    // The same when something was measured in another table of its file.
-    std::optional<TRememberedAdvances> Given() const {
-        if (FFace == nullptr || !FSource->File || FGiven.empty()) return std::nullopt;
-        return TRememberedAdvances{FSource->Path, FSource->Index, FEmPixels, *FSource->File, FGiven};
-    }
+    [[nodiscard]] bool MeasuredHere() const { return !FMeasured.empty(); }
 
 private:
     static constexpr int kUnknown = -1;
@@ -202,17 +197,14 @@ void TTextMeasurer::UseRemembered(std::vector<TRememberedAdvances> tables) {
 
 std::vector<TRememberedAdvances> TTextMeasurer::AdvancesToRemember() {
     const std::lock_guard guard(FLock);
-    std::vector<TRememberedAdvances> measured, given;
+    bool measured = false;
+    std::vector<TRememberedAdvances> tables;
     for (const auto& [key, table] : FTables) {
-        if (std::optional<TRememberedAdvances> advances = table->ToRemember()) {
-            measured.push_back(std::move(*advances));
-        } else if (std::optional<TRememberedAdvances> advances = table->Given()) {
-            given.push_back(std::move(*advances));
-        }
+        measured = measured || table->MeasuredHere();
+        if (std::optional<TRememberedAdvances> advances = table->ToRemember()) tables.push_back(std::move(*advances));
     }
-    if (measured.empty()) return {};
-    measured.insert(measured.end(), std::make_move_iterator(given.begin()), std::make_move_iterator(given.end()));
-    return measured;
+    if (!measured) return {};
+    return tables;
 }
 
 void TTextMeasurer::Measure(const TFontKey& font, int emPixels, std::u16string_view line,
