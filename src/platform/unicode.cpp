@@ -26,36 +26,24 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 namespace {
 
-// Calls `f` for every code point of `text`; ill-formed sequences yield U+FFFD.
-template <typename F>
-void ForEachCodePoint(std::string_view text, F&& f) {
-    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        f(c);
-    }
-}
-
-template <typename F>
-void ForEachCodePoint(std::u16string_view text, F&& f) {
-    const auto* s = reinterpret_cast<const UChar*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U16_NEXT_OR_FFFD(s, i, length, c);
-        f(c);
-    }
-}
-
+// The code point at `i`, moving `i` past it; an ill-formed sequence is U+FFFD.
 void NextCodePoint(std::string_view text, std::int32_t& i, UChar32& c) {
     U8_NEXT_OR_FFFD(reinterpret_cast<const std::uint8_t*>(text.data()), i, static_cast<std::int32_t>(text.size()), c);
 }
 void NextCodePoint(std::u16string_view text, std::int32_t& i, UChar32& c) {
     U16_NEXT_OR_FFFD(reinterpret_cast<const UChar*>(text.data()), i, static_cast<std::int32_t>(text.size()), c);
+}
+
+// Calls `f` for every code point of `text`; ill-formed sequences yield U+FFFD.
+template <typename Text, typename F>
+void ForEachCodePoint(Text text, F&& f) {
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        UChar32 c = 0;
+        NextCodePoint(text, i, c);
+        f(c);
+    }
 }
 
 // Code point by code point, folded, to the first difference: names looked
