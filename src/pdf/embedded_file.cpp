@@ -59,24 +59,23 @@ TrpPackedAttachment PackAttachment(const TrpAttachment& attachment, bool compres
 
 void PackAhead(TrpAttachment& attachment, TrpAttachmentSource source) {
     attachment.Data.clear();
-    const platform::TSignalDeferral quiet;  // Ctrl+C is for the thread that writes the file
-    attachment.Packed = std::async(std::launch::async, [source = std::move(source)]() mutable {
-                            // The task lives as long as its result: what the
-                            // source holds goes with the packing.
-                            const TrpAttachmentSource give = std::move(source);
-                            platform::TDeflateStream deflated(1);
-                            platform::TMd5 md5;
-                            TrpPackedAttachment packed;
-                            give([&](std::string_view piece) {
-                                deflated.Write(piece);
-                                md5.Add(piece);
-                                packed.Size += piece.size();
-                            });
-                            packed.Data = deflated.Finish();
-                            packed.Md5 = UpperCase(md5.Hex());
-                            packed.Compressed = true;
-                            return packed;
-                        }).share();
+    attachment.Packed = platform::AsyncHoldingSignalsBack([source = std::move(source)]() mutable {
+        // The task lives as long as its result: what the source holds goes
+        // with the packing.
+        const TrpAttachmentSource give = std::move(source);
+        platform::TDeflateStream deflated(1);
+        platform::TMd5 md5;
+        TrpPackedAttachment packed;
+        give([&](std::string_view piece) {
+            deflated.Write(piece);
+            md5.Add(piece);
+            packed.Size += piece.size();
+        });
+        packed.Data = deflated.Finish();
+        packed.Md5 = UpperCase(md5.Hex());
+        packed.Compressed = true;
+        return packed;
+    }).share();
 }
 
 int WriteAttachment(TrpPDFOutput& out, const TrpAttachment& attachment, bool compressed,

@@ -130,8 +130,7 @@ bool TrpPDFExport::ExportTo(TrpReport& report, TrpExportPages& pages) {
         // One packed before the run is written from where it is.
         if (attachment.Packed.valid()) continue;
         if (Compressed && attachment.Data.size() >= kPackAheadSize) {
-            const platform::TSignalDeferral quiet;  // Ctrl+C is for the thread that writes the file
-            packed = std::async(std::launch::async, [&attachment] { return PackAttachment(attachment, true); });
+            packed = platform::AsyncHoldingSignalsBack([&attachment] { return PackAttachment(attachment, true); });
         } else {
             packed = platform::TBackgroundWork::Process().Submit(
                 [&attachment, compressed = Compressed] { return PackAttachment(attachment, compressed); });

@@ -6,6 +6,9 @@
 
 #include <signal.h>
 
+#include <future>
+#include <utility>
+
 namespace lk63::platform {
 
 // SIGINT, SIGTERM and SIGHUP.
@@ -24,5 +27,12 @@ public:
 private:
     sigset_t saved_{};  // the thread's previous signal mask
 };
+
+// std::async on a thread of its own that keeps the three signals blocked.
+template <typename F>
+auto AsyncHoldingSignalsBack(F&& f) {
+    const TSignalDeferral deferred;
+    return std::async(std::launch::async, std::forward<F>(f));
+}
 
 }  // namespace lk63::platform
